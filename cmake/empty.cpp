@@ -1,0 +1,1 @@
+// Anchor source so that archive-only targets have something to compile.
