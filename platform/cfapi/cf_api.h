@@ -132,6 +132,10 @@ typedef uint32_t (*cf_component_getMessages_fn)(CFComponent component, char* buf
 typedef uint32_t (*cf_component_getIteratorRequirements_fn)(CFComponent component, int64_t* first,
                                                             int64_t** second, int64_t* third,
                                                             int32_t* status);
+/* The planner settings of the last execution's translation (an XML parameter document), so that
+ * a host can show what would run and why. Sizes as for the module information. */
+typedef uint32_t (*cf_component_getPlan_fn)(CFComponent component, char* buffer, uint64_t size,
+                                            uint64_t* required, int32_t* status);
 
 #ifdef __cplusplus
 } /* extern "C" */
