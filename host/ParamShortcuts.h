@@ -1,0 +1,28 @@
+#pragma once
+// Turns the command line's short analysis description into the parameter document
+// (docs/parameters.md) that the library reads.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct AnalysisRequest {
+    std::vector<std::string> oneSample, related, independent;
+    std::string group, caseId;
+    std::string tests = "auto";  // "auto" or a comma-separated list of test entry names
+    std::optional<double> sig, confidence;
+    std::string missing, userMissing;  // "" leaves the library's default
+};
+
+// Thrown for a request that cannot be expressed (unknown test name, family without a test, ...).
+// The message names the offending value and lists what would be accepted.
+class RequestError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string BuildParameterDocument(const AnalysisRequest& request);
+
+// The test entry names "--tests" accepts, one-sample first, in the library's order.
+const std::vector<std::string>& TestEntryNames();
