@@ -1,0 +1,126 @@
+#include "XMLElement.h"
+
+#include "NumberText.h"
+
+XMLElement& XMLElement::AddAttribute(std::string name, std::string value) {
+    attributes_.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+XMLElement& XMLElement::AddAttribute(std::string name, double value) {
+    return AddAttribute(std::move(name), ReplaceSep(value, "%.15g"));
+}
+
+bool XMLElement::RemoveAttribute(const std::string& name) {
+    for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
+        if (it->first == name) {
+            attributes_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string* XMLElement::GetAttribute(const std::string& name) const {
+    for (const auto& [key, value] : attributes_) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+XMLElement* XMLElement::AddChild(std::unique_ptr<XMLElement> child) {
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void XMLElement::AddText(std::string text) { AddChild(XMLString::Create(std::move(text))); }
+
+XMLElement* XMLElement::FindChild(const std::string& tag) const {
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) return child.get();
+    }
+    return nullptr;
+}
+
+std::string XMLElement::GetText() const {
+    std::string text;
+    for (const auto& child : children_) {
+        if (child->IsText()) text += child->text_;
+    }
+    return text;
+}
+
+std::unique_ptr<XMLElement> XMLString::Create(std::string text) {
+    return XMLElement::CreateText(std::move(text));
+}
+
+std::string EscapeXML(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            case '\n': out += "&#xA;"; break;
+            case '\r': out += "&#xD;"; break;
+            case '\t': out += "&#x9;"; break;
+            default:
+                // Other control characters cannot appear in XML 1.0 at all, not even as
+                // references; they become the replacement character.
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\xEF\xBF\xBD";
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool HasOnlyText(const XMLElement& element) {
+    for (const auto& child : element.GetChildren()) {
+        if (!child->IsText()) return false;
+    }
+    return true;
+}
+
+void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
+    std::string indent = formatted ? std::string(static_cast<std::size_t>(depth) * 2, ' ') : std::string();
+    if (element.IsText()) {
+        out << EscapeXML(element.GetTextValue());
+        return;
+    }
+    out << indent << '<' << element.GetTag();
+    for (const auto& [name, value] : element.GetAttributes()) {
+        out << ' ' << name << "=\"" << EscapeXML(value) << '"';
+    }
+    if (element.GetChildren().empty()) {
+        out << "/>";
+    } else if (HasOnlyText(element)) {
+        out << '>';
+        for (const auto& child : element.GetChildren()) WriteElement(out, *child, formatted, 0);
+        out << "</" << element.GetTag() << '>';
+    } else {
+        out << '>';
+        if (formatted) out << '\n';
+        for (const auto& child : element.GetChildren()) {
+            WriteElement(out, *child, formatted, depth + 1);
+            if (formatted) out << '\n';
+        }
+        out << indent << "</" << element.GetTag() << '>';
+    }
+}
+
+}  // namespace
+
+void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, bool formatted) {
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (docType != nullptr && *docType != '\0') out << "<!DOCTYPE " << docType << ">\n";
+    WriteElement(out, root, formatted, 0);
+    out << '\n';
+}
