@@ -1,9 +1,12 @@
 #include "host/ParamShortcuts.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 #include <set>
 #include <sstream>
+
+#include "host/NumberText.h"
+#include "host/XmlText.h"
 
 namespace {
 
@@ -84,24 +87,9 @@ const std::vector<Family>& Families() {
     return families;
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string FormatDouble(double value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    char buffer[32];
+    return std::string(FormatNumber(value, buffer));
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -176,29 +164,31 @@ void CheckFamiliesAgainstTests(const AnalysisRequest& request, const std::set<st
 
 class DocumentWriter {
 public:
-    void List(const std::string& name, const std::vector<std::string>& items) {
-        out_ << "  <list name=\"" << name << "\" of=\"string\">";
-        for (const auto& item : items) out_ << "<item>" << Escape(item) << "</item>";
-        out_ << "</list>\n";
+    DocumentWriter() : root_(doc_.append_child("parameters")) {}
+    void List(const char* name, const std::vector<std::string>& items) {
+        auto list = Named("list", name);
+        list.append_attribute("of") = "string";
+        for (const auto& item : items) list.append_child("item").text() = item.c_str();
     }
-    void String(const std::string& name, const std::string& value) {
-        out_ << "  <string name=\"" << name << "\">" << Escape(value) << "</string>\n";
-    }
-    void Double(const std::string& name, double value) {
-        out_ << "  <double name=\"" << name << "\">" << FormatDouble(value) << "</double>\n";
-    }
-    void Bool(const std::string& name, bool value) {
-        out_ << "  <bool name=\"" << name << "\">" << (value ? "true" : "false") << "</bool>\n";
-    }
+    void String(const char* name, const std::string& value) { Named("string", name).text() = value.c_str(); }
+    void Double(const char* name, double value) { Named("double", name).text() = FormatDouble(value).c_str(); }
+    void Bool(const char* name, bool value) { Named("bool", name).text() = value ? "true" : "false"; }
     void Entry(const EntryDefaults& entry, bool selected) {
-        out_ << "  <settings name=\"" << entry.name << "\"><bool name=\"isSelected\">"
-             << (selected ? "true" : "false") << "</bool>" << (selected ? entry.options : "")
-             << "</settings>\n";
+        auto settings = Named("settings", entry.name);
+        settings.append_child("bool").append_attribute("name") = "isSelected";
+        settings.last_child().text() = selected ? "true" : "false";
+        if (selected && *entry.options) settings.append_buffer(entry.options, std::strlen(entry.options));
     }
-    std::string Finish() { return "<parameters>\n" + out_.str() + "</parameters>\n"; }
+    std::string Finish() const { return XmlToString(doc_); }
 
 private:
-    std::ostringstream out_;
+    pugi::xml_node Named(const char* kind, const char* name) {
+        auto node = root_.append_child(kind);
+        node.append_attribute("name") = name;
+        return node;
+    }
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
 };
 
 bool NamesLilliefors(const std::set<std::string>& tests) {
