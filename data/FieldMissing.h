@@ -1,0 +1,22 @@
+// Which values count as missing, by field kind: continuous and date/time fields hold the
+// system-missing value, categorical fields the category index -1.
+#pragma once
+
+#include <cstdint>
+
+#include "algcore/MCMV.h"
+#include "algcore/MCVarList.h"
+
+inline bool IsMissingValue(int32_t kind, double value) {
+    switch (kind) {
+        case kKindContinuous:
+        case kKindDateTime: return MCMV::IsMissing(value);
+        case kKindNumericCategorical:
+        case kKindStringCategorical: return value == -1.0;
+        default: return false;
+    }
+}
+
+// A frequency weight as a count: the value truncated toward zero; a missing or non-finite
+// weight counts nothing.
+int64_t TruncatedWeight(double value);

@@ -1,0 +1,55 @@
+// The first data pass: copies the host's records into memory once, in blocks of 2048 records,
+// deleting records with a missing value when the treatment is listwise.
+//
+// A block is one flat array of blockSize x width doubles (width = values of the first record),
+// so a million records of five fields cost about 40 MB and no allocation per record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "algcore/MCStatus.h"
+#include "algcore/MCVarList.h"
+#include "algcore/Record.h"
+#include "algcore/RecordIterator.h"
+
+class InitialDataReader {
+public:
+    static constexpr int32_t kDefaultBlockSize = 2048;
+
+    InitialDataReader(MultiPassRecordIter* input, bool listwise, const std::vector<int32_t>* fieldIndices,
+                      const MCVarList* varList, int32_t blockSize = kDefaultBlockSize);
+    virtual ~InitialDataReader();
+
+    // One pass over the input. Errors: 220005 no input, 220026 a weight above 2147483647,
+    // 220002 no memory for a block, 220003 nothing stored.
+    MCStatus Read();
+
+    int64_t GetCount() const { return count; }
+    int64_t GetCapacity() const { return capacity; }
+    int32_t GetBlockSize() const { return blockSize; }
+    std::size_t GetBlockCount() const { return blocks.size(); }
+    // Values per stored record.
+    std::size_t GetWidth() const { return width; }
+    // Bytes held by the record store.
+    std::size_t GetStoreBytes() const;
+
+    // Stored record `index` (0 <= index < count), values in field order.
+    const double* RecordData(int64_t index) const;
+    void CopyRecord(int64_t index, Record& out) const { out.Assign(RecordData(index), width); }
+
+private:
+    bool Deleted(const Record& record) const;
+    MCStatus Store(const Record& record);
+
+    std::vector<std::unique_ptr<double[]>> blocks;
+    int64_t count = 0;
+    int64_t capacity = 0;
+    int32_t blockSize;
+    MultiPassRecordIter* input;
+    bool listwise;
+    const std::vector<int32_t>* fieldIndices;
+    const MCVarList* varList;
+    std::size_t width = 0;
+};

@@ -1,0 +1,56 @@
+#include "data/MCCateUnivariateVariable.h"
+
+#include "data/FieldMissing.h"
+
+MCCateUnivariateVariable::MCCateUnivariateVariable(int32_t categoryCount_, int32_t fieldIndex_,
+                                                   int32_t weightIndex_)
+    : fieldIndex(fieldIndex_), weightIndex(weightIndex_), categoryCount(categoryCount_) {
+    for (int32_t category = 0; category < categoryCount; ++category) counts[category] = 0;
+}
+
+bool MCCateUnivariateVariable::RequestStatistic(int32_t code, int64_t) {
+    switch (code) {
+        case kStatMedian:
+        case kStatMaxCount:
+        case kStatCategoryCounts: requested.insert(code); return true;
+        case kStatAll: requested.insert({kStatCategoryCounts, kStatMedian, kStatMaxCount}); return true;
+        default: return false;
+    }
+}
+
+bool MCCateUnivariateVariable::IsMissingIn(const Record& record) const {
+    return static_cast<std::size_t>(fieldIndex) >= record.Size() ||
+           record[static_cast<std::size_t>(fieldIndex)] == -1.0;
+}
+
+MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
+    int64_t w = 1;
+    if (weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < record->Size()) {
+        w = TruncatedWeight((*record)[static_cast<std::size_t>(weightIndex)]);
+    }
+    const auto category = static_cast<int32_t>((*record)[static_cast<std::size_t>(fieldIndex)]);
+    counts[category] += w;
+    totalN += w;
+    return MCStatus();
+}
+
+MCStatus MCCateUnivariateVariable::EndPass() {
+    if (IsRequested(kStatMaxCount)) {
+        for (int32_t category = 0; category < categoryCount; ++category) {
+            if (category == 0 || counts[category] > maxCount) maxCount = counts[category];
+        }
+    }
+    if (IsRequested(kStatMedian) && categoryCount >= 1) {
+        const int64_t half = totalN / 2;
+        int64_t cumulative = 0;
+        for (int32_t category = 0; category < categoryCount; ++category) {
+            cumulative += counts[category];
+            if (cumulative >= half) {
+                medianCategory = category;
+                break;
+            }
+        }
+    }
+    active = false;
+    return MCStatus();
+}

@@ -1,0 +1,71 @@
+// Descriptive accumulator of a continuous field: weighted mean and standard deviation, range,
+// hinges from the field's sorted view, and a 400-interval distribution (second pass).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "algcore/MCMV.h"
+#include "data/DescriptiveTypes.h"
+#include "data/MCUnivariateVariable.h"
+
+class MCContUnivariateVariable : public MCUnivariateVariable {
+public:
+    static constexpr int64_t kIntervalCount = 400;
+
+    MCContUnivariateVariable(int32_t fieldIndex, int32_t weightIndex);
+
+    bool RequestStatistic(int32_t code, int64_t value = 0) override;
+    MCStatus AddRecord(const Record* record) override;
+    MCStatus EndPass() override;
+    bool IsActive() const override { return active; }
+    void SetWeightIndex(int32_t index) override { weightIndex = index; }
+    bool IsMissingIn(const Record& record) const override;
+
+    double GetMean() const { return mean; }
+    double GetStdDev() const { return stdDev; }
+    double GetMinimum() const { return minimum; }
+    double GetMaximum() const { return maximum; }
+    double GetMedian() const { return median; }
+    double GetLowerHinge() const { return lowerHinge; }
+    double GetUpperHinge() const { return upperHinge; }
+    const IntervalList& GetIntervals() const { return intervals; }
+    const std::vector<double>& GetBounds() const { return bounds; }
+
+private:
+    // Walks towards one target position of the sorted values, interpolating between neighbours.
+    struct QuantileTracker {
+        double target = MCMV::Missing();
+        int64_t cumulative = 0;
+        double previous = MCMV::Missing();
+    };
+
+    int64_t WeightOf(const Record& record) const;
+    void AddMoments(double x, int64_t w);
+    void AddRange(double x);
+    void AddToInterval(double x, int64_t w);
+    MCStatus ComputeHinges();
+    void TrackHinges(double x, int64_t w, bool first);
+    void PrepareBounds();
+
+    QuantileTracker trackers[3];
+    bool active = true;
+    int32_t fieldIndex;
+    int32_t weightIndex;
+    double mean = 0.0;
+    double stdDev = 0.0;
+    double minimum = MCMV::Missing();
+    double maximum = MCMV::Missing();
+    double median = MCMV::Missing();
+    double lowerHinge = MCMV::Missing();
+    double upperHinge = MCMV::Missing();
+    IntervalList intervals;
+    int64_t sumWeight = 0;
+    double sumSquares = 0.0;
+    double upper = -1.7976931348623157e308;
+    double lower = 1.7976931348623157e308;
+    int64_t intervalCount = kIntervalCount;
+    std::vector<double> bounds;
+    int64_t zeroCount = 0;
+    int32_t phase = 1;
+};

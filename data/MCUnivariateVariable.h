@@ -1,0 +1,34 @@
+// A per-field descriptive accumulator, filled by the store's shared descriptive pass.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "algcore/MCStatus.h"
+#include "algcore/Record.h"
+
+class SortCache;
+
+class MCUnivariateVariable {
+public:
+    virtual ~MCUnivariateVariable() = default;
+
+    // Adds the code and the codes it needs; false for a code this kind does not support.
+    virtual bool RequestStatistic(int32_t code, int64_t value = 0) = 0;
+    virtual MCStatus AddRecord(const Record* record) = 0;
+    // Finishes a pass; an accumulator still active afterwards wants another pass.
+    virtual MCStatus EndPass() = 0;
+    virtual void SetSortedSource(SortCache* cache) { sortedSource = cache; }
+    virtual bool IsActive() const = 0;
+    virtual void SetWeightIndex(int32_t index) = 0;
+    // Whether the field's value in `record` is missing for this accumulator.
+    virtual bool IsMissingIn(const Record& record) const = 0;
+
+    int64_t GetTotalN() const { return totalN; }
+    bool IsRequested(int32_t code) const { return requested.count(code) != 0; }
+
+protected:
+    int64_t totalN = 0;
+    SortCache* sortedSource = nullptr;
+    std::set<int32_t> requested;
+};

@@ -1,0 +1,41 @@
+#include "data/NPARSortedIterator.h"
+
+#include "data/InitialDataReader.h"
+#include "data/NParMemoIterator.h"
+
+NPARSortedIterator::NPARSortedIterator(const NParMemoIterator* memo_, std::vector<uint32_t> order_)
+    : memo(memo_), order(std::move(order_)), orderSize(static_cast<int64_t>(order.size())) {
+    Reset();
+}
+
+// Reads the store directly rather than moving the shared store iterator, so a sorted pass never
+// disturbs another reader of the store.
+bool NPARSortedIterator::Fetch() {
+    const InitialDataReader* store = memo != nullptr ? memo->GetStore() : nullptr;
+    if (atEnd || position > orderSize - 1 || store == nullptr) {
+        atEnd = true;
+        return true;
+    }
+    store->CopyRecord(order[static_cast<std::size_t>(position)], lookahead);
+    ++position;
+    return false;
+}
+
+int32_t NPARSortedIterator::Reset() {
+    if (orderSize < 1) {
+        atEnd = true;
+        return 1;
+    }
+    atEnd = false;
+    position = 0;
+    Fetch();
+    return atEnd ? 1 : 0;
+}
+
+const Record* NPARSortedIterator::Next() {
+    if (atEnd) return nullptr;
+    // Swapping keeps both buffers' storage, so a pass allocates nothing per record.
+    std::swap(current, lookahead);
+    atEnd = Fetch();
+    return &current;
+}

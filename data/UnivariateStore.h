@@ -1,0 +1,47 @@
+// The planner's per-field descriptive accumulators and their one shared descriptive pass over
+// the in-memory records.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "algcore/MCStatus.h"
+#include "algcore/MCVarList.h"
+#include "data/MCUnivariateVariable.h"
+
+class NParMemoIterator;
+class SortCache;
+
+class UnivariateStore {
+public:
+    UnivariateStore(NParMemoIterator* memo, const MCVarList* varList);
+
+    // Creates the field's accumulator on first use (by the field's kind; date/time and unknown
+    // kinds get none) and requests the statistic. Codes 4, 5 and 9 of a continuous field need
+    // the sort cache. False when the field has no accumulator or the code needs a missing
+    // sort cache.
+    bool Request(int32_t field, int32_t code);
+    void SetWeightIndex(int32_t index);
+    void SetSortCache(SortCache* cache);
+    // One pass over the stored records for all accumulators (two when intervals are asked).
+    // Error 220005 when hinges are asked for a field whose sorted view was not built.
+    MCStatus Run();
+
+    // The field's accumulator, null when none.
+    const MCUnivariateVariable* Find(int32_t field) const;
+    const std::map<int32_t, std::unique_ptr<MCUnivariateVariable>>& GetAccumulators() const {
+        return accumulators;
+    }
+
+private:
+    MCUnivariateVariable* Create(int32_t field) const;
+    MCStatus AddToAll(const Record* record);
+    MCStatus EndAll(bool& again);
+
+    NParMemoIterator* memo;
+    int32_t weightIndex = -1;
+    const MCVarList* varList;
+    std::map<int32_t, std::unique_ptr<MCUnivariateVariable>> accumulators;
+    SortCache* sortCache = nullptr;
+};

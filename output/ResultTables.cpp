@@ -1,0 +1,174 @@
+#include "output/ResultTables.h"
+
+#include <cmath>
+
+#include "algcore/NumberText.h"
+
+namespace result_tables {
+
+std::string FormatDouble(double value) { return ReplaceSep(value, "%.15g"); }
+std::string FormatInteger(int64_t value) { return std::to_string(value); }
+
+RowText& RowText::Add(const std::string& cell) {
+    if (cells_++ > 0) text_ += ';';
+    text_ += cell;
+    return *this;
+}
+RowText& RowText::AddDouble(double value) { return Add(FormatDouble(value)); }
+RowText& RowText::AddInteger(int64_t value) { return Add(FormatInteger(value)); }
+
+std::string JoinRow(const std::vector<std::string>& cells) {
+    RowText row;
+    for (const auto& cell : cells) row.Add(cell);
+    return row.Text();
+}
+
+std::unique_ptr<XMLElement> CreateAlgorithm(const std::string& name, const std::string& type,
+                                            const std::string& classification) {
+    auto element = XMLElement::Create("Algorithm");
+    element->AddAttribute("name", name);
+    element->AddAttribute("type", type);
+    element->AddAttribute("classification", classification);
+    return element;
+}
+
+std::unique_ptr<XMLElement> CreateAlgorithm(const std::string& name, const std::string& type,
+                                            const std::string& classification,
+                                            const std::string& decision) {
+    auto element = CreateAlgorithm(name, type, classification);
+    element->AddAttribute("decision", decision);
+    return element;
+}
+
+std::unique_ptr<XMLElement> CreateStructuredTable(const std::string& name) {
+    auto table = XMLElement::Create("StructuredTable");
+    table->AddAttribute("name", name);
+    return table;
+}
+
+XMLElement* AddStructuredTable(XMLElement& parent, const std::string& name) {
+    return parent.AddChild(CreateStructuredTable(name));
+}
+
+void AddAttribute(XMLElement& table, const std::string& name, const std::string& value) {
+    XMLElement* attribute = table.AddChild("Attribute");
+    attribute->AddAttribute("name", name);
+    attribute->AddAttribute("value", value);
+}
+
+void AddDoubleAttribute(XMLElement& table, const std::string& name, double value) {
+    AddAttribute(table, name, FormatDouble(value));
+}
+
+void AddIntegerAttribute(XMLElement& table, const std::string& name, int64_t value) {
+    AddAttribute(table, name, FormatInteger(value));
+}
+
+XMLElement* AddSimpleTable(XMLElement& parent, const std::string& name, const std::string& rowNames,
+                           const std::string& columnNames) {
+    XMLElement* table = parent.AddChild("SimpleTable");
+    table->AddAttribute("name", name);
+    table->AddChild("RowNames")->AddText(rowNames);
+    table->AddChild("ColumnNames")->AddText(columnNames);
+    return table;
+}
+
+void AddRow(XMLElement& simpleTable, const std::string& text) { simpleTable.AddChild("Row")->AddText(text); }
+
+namespace {
+
+const char* KindText(int32_t kind) {
+    switch (kind) {
+        case kMessageWarning: return "warning";
+        case kMessageNote: return "helpMessage";
+        default: return "error";
+    }
+}
+
+void AddMessage(XMLElement& parent, const TestMessage& message) {
+    XMLElement* table = AddStructuredTable(parent, "Message");
+    AddIntegerAttribute(*table, "code", message.status.GetErrorCode());
+    AddAttribute(*table, "type", KindText(message.kind));
+    AddIntegerAttribute(*table, "paramNum", static_cast<int64_t>(message.params.size()));
+    for (std::size_t k = 0; k < message.params.size(); ++k) {
+        AddAttribute(*table, "%" + std::to_string(k), message.params[k]);
+    }
+    for (const auto& [name, value] : message.namedParams) AddAttribute(*table, name, value);
+}
+
+// Case identifiers are written as whole numbers, truncated toward zero.
+std::string IdText(double id) {
+    if (!std::isfinite(id) || std::fabs(id) > 9.0e18) return FormatDouble(id);
+    return FormatInteger(static_cast<int64_t>(id));
+}
+
+}  // namespace
+
+std::unique_ptr<XMLElement> CreateWarningMessages(const std::vector<TestMessage>& messages) {
+    auto table = CreateStructuredTable("WarningMessages");
+    for (const auto& message : messages) AddMessage(*table, message);
+    return table;
+}
+
+XMLElement* AddWarningMessages(XMLElement& parent, const std::vector<TestMessage>& messages) {
+    return parent.AddChild(CreateWarningMessages(messages));
+}
+
+XMLElement* AddBoxTable(XMLElement& parent, const std::vector<double>& fiveValues) {
+    XMLElement* table =
+        AddSimpleTable(parent, "Box", "", "smallestNonOutlier;25perc;50perc;75perc;largestNonOutlier");
+    if (fiveValues.empty()) {
+        AddRow(*table, ";;;;");
+        return table;
+    }
+    RowText row;
+    for (double value : fiveValues) row.AddDouble(value);
+    AddRow(*table, row.Text());
+    return table;
+}
+
+XMLElement* AddOutliersTable(XMLElement& parent, const std::vector<double>& lowerValues,
+                             const std::vector<double>& upperValues, const std::vector<double>& lowerIds,
+                             const std::vector<double>& upperIds) {
+    XMLElement* table = AddSimpleTable(parent, "Outliers", "Values;CaseID", "");
+    RowText values;
+    for (auto it = lowerValues.rbegin(); it != lowerValues.rend(); ++it) values.AddDouble(*it);
+    for (auto it = upperValues.rbegin(); it != upperValues.rend(); ++it) values.AddDouble(*it);
+    RowText ids;
+    for (auto it = lowerIds.rbegin(); it != lowerIds.rend(); ++it) ids.Add(IdText(*it));
+    for (auto it = upperIds.rbegin(); it != upperIds.rend(); ++it) ids.Add(IdText(*it));
+    AddRow(*table, values.Text());
+    AddRow(*table, ids.Text());
+    return table;
+}
+
+XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals) {
+    XMLElement* table = AddSimpleTable(parent, "Interval", "count;value", "");
+    RowText counts;
+    RowText values;
+    for (const auto& [count, value] : intervals) {
+        if (count < 1) continue;
+        counts.AddInteger(count);
+        values.AddDouble(value);
+    }
+    AddRow(*table, counts.Text());
+    AddRow(*table, values.Text());
+    return table;
+}
+
+XMLElement* AddCategoryIntervalTable(XMLElement& parent, const CategoryCounts& counts,
+                                     int32_t categoryCount) {
+    XMLElement* table = AddSimpleTable(parent, "Interval", "count;value", "");
+    RowText countRow;
+    RowText indexRow;
+    for (int32_t category = 0; category < categoryCount; ++category) {
+        auto it = counts.find(category);
+        countRow.AddInteger(it != counts.end() ? it->second : 0);
+        indexRow.AddInteger(category);
+    }
+    AddRow(*table, countRow.Text());
+    AddRow(*table, indexRow.Text());
+    return table;
+}
+
+}  // namespace result_tables

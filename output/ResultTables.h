@@ -1,0 +1,82 @@
+// The element shapes shared by every test's result element and by the document itself.
+//
+// A result element is an `Algorithm` element holding `StructuredTable`s (named groups of
+// `Attribute`s and nested tables) and `SimpleTable`s (row names, column names and one text row
+// per `Row`, cells joined by ";"). Doubles are written with "%.15g" (point as separator whatever
+// the locale), integers in decimal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "algcore/XMLElement.h"
+#include "data/DescriptiveTypes.h"
+#include "stattests/TestMessage.h"
+
+namespace result_tables {
+
+std::string FormatDouble(double value);
+std::string FormatInteger(int64_t value);
+
+// Joins cells with ";": each cell gets a leading ";" and the very first one is dropped, so an
+// empty row is an empty text.
+class RowText {
+public:
+    RowText& Add(const std::string& cell);
+    RowText& AddDouble(double value);
+    RowText& AddInteger(int64_t value);
+    const std::string& Text() const { return text_; }
+    bool Empty() const { return cells_ == 0; }
+
+private:
+    std::string text_;
+    std::size_t cells_ = 0;
+};
+std::string JoinRow(const std::vector<std::string>& cells);
+
+// `Algorithm` with "name", "type", "classification" and, for hypothesis tests, "decision".
+std::unique_ptr<XMLElement> CreateAlgorithm(const std::string& name, const std::string& type,
+                                            const std::string& classification);
+std::unique_ptr<XMLElement> CreateAlgorithm(const std::string& name, const std::string& type,
+                                            const std::string& classification,
+                                            const std::string& decision);
+
+std::unique_ptr<XMLElement> CreateStructuredTable(const std::string& name);
+// Appends a new `StructuredTable` to `parent` and returns it.
+XMLElement* AddStructuredTable(XMLElement& parent, const std::string& name);
+
+// `Attribute` children of a table: "name" and "value", both text.
+void AddAttribute(XMLElement& table, const std::string& name, const std::string& value);
+void AddDoubleAttribute(XMLElement& table, const std::string& name, double value);
+void AddIntegerAttribute(XMLElement& table, const std::string& name, int64_t value);
+
+// Appends a `SimpleTable` with its `RowNames` and `ColumnNames` texts; rows follow with AddRow.
+XMLElement* AddSimpleTable(XMLElement& parent, const std::string& name, const std::string& rowNames,
+                           const std::string& columnNames);
+void AddRow(XMLElement& simpleTable, const std::string& text);
+
+// "WarningMessages": one "Message" table per message with "code", "type", "paramNum", "%0".. and
+// the named parameters. Appended only by callers that have messages.
+std::unique_ptr<XMLElement> CreateWarningMessages(const std::vector<TestMessage>& messages);
+XMLElement* AddWarningMessages(XMLElement& parent, const std::vector<TestMessage>& messages);
+
+// "Box": the five box-plot values (smallest non-outlier, 25th, 50th, 75th percentile, largest
+// non-outlier); an empty vector writes the row ";;;;".
+XMLElement* AddBoxTable(XMLElement& parent, const std::vector<double>& fiveValues);
+
+// "Outliers": values then case identifiers (truncated to integers); the lower outliers, then the
+// upper ones, each list written from its last entry to its first.
+XMLElement* AddOutliersTable(XMLElement& parent, const std::vector<double>& lowerValues,
+                             const std::vector<double>& upperValues, const std::vector<double>& lowerIds,
+                             const std::vector<double>& upperIds);
+
+// "Interval" of a continuous distribution: one cell per interval with a count of at least 1.
+XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals);
+// "Interval" of a categorical distribution: one cell per category 0..categoryCount-1 (zero
+// counts included), the count row over the category-index row.
+XMLElement* AddCategoryIntervalTable(XMLElement& parent, const CategoryCounts& counts,
+                                     int32_t categoryCount);
+
+}  // namespace result_tables

@@ -1,0 +1,47 @@
+// One line per test key. A test joins by pointing its line at its builder.
+
+#include "planner/Builders.h"
+
+namespace {
+
+const BuilderEntry kBuilders[] = {
+    {"OBinomial", BuildNothing, ""},
+    {"OChiSquare", BuildNothing, ""},
+    {"ORuns", BuildNothing, ""},
+    {"OKolmogorovSmirnovNormal", BuildNothing, "normal"},
+    {"OKolmogorovSmirnovUniform", BuildNothing, "uniform"},
+    {"OKolmogorovSmirnovPoisson", BuildNothing, "poisson"},
+    {"OKolmogorovSmirnovExponential", BuildNothing, "exponential"},
+    {"OLillieforsNormal", BuildNothing, "normal"},
+    {"OLillieforsUniform", BuildNothing, "uniform"},
+    {"OLillieforsExponential", BuildNothing, "exponential"},
+    {"OWilcoxonSignedRanks", BuildNothing, ""},
+    {"OEstimateConfidenceInterval", BuildNothing, ""},
+    {"RSign", BuildNothing, ""},
+    {"RWilcoxonSignedRanks", BuildNothing, ""},
+    {"RMcNemar", BuildNothing, ""},
+    {"RMarginalHomogeneity", BuildNothing, ""},
+    {"RCochransQ", BuildNothing, ""},
+    {"RFriedmansTwoWayByRanks", BuildNothing, ""},
+    {"RKendallsCoefficient", BuildNothing, ""},
+    {"RHodgesLehmannEstimatePairs", BuildNothing, ""},
+    {"IMannWhitneyU", BuildNothing, ""},
+    {"IKolmogorovSmirnov", BuildNothing, ""},
+    {"IWaldWolfowitzRuns", BuildNothing, ""},
+    {"IMoses", BuildNothing, ""},
+    {"IHodgesLehmannEstimateGroups", BuildNothing, ""},
+    {"IMedian", BuildNothing, ""},
+    {"IKruskalWallis", BuildNothing, ""},
+    {"IJonckheereTerpstra", BuildNothing, ""},
+};
+
+}  // namespace
+
+const BuilderEntry* FindBuilder(const std::string& testKey) {
+    for (const auto& entry : kBuilders) {
+        if (testKey == entry.testKey) return &entry;
+    }
+    return nullptr;
+}
+
+MCStatus BuildNothing(NPARPlanner&, const MCSettings&, const std::string&) { return MCStatus(); }
