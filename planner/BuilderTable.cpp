@@ -6,7 +6,7 @@ namespace {
 
 const BuilderEntry kBuilders[] = {
     {"OBinomial", BuildNothing, ""},
-    {"OChiSquare", BuildNothing, ""},
+    {"OChiSquare", BuildChiSquare, ""},
     {"ORuns", BuildNothing, ""},
     {"OKolmogorovSmirnovNormal", BuildNothing, "normal"},
     {"OKolmogorovSmirnovUniform", BuildNothing, "uniform"},

@@ -37,7 +37,7 @@ private:
     void ReadCategories();
     void BuildCells(const std::vector<int32_t>& codes);
     void ComputeStatistic();
-    void AddExpectedNote(double minExpected);
+    void AddExpectedNote(int64_t small, double minExpected);
     void AddCountsTable(XMLElement& algorithm) const;
     void AddMissingCategoriesTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;

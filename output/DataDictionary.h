@@ -1,0 +1,13 @@
+// The `DataDictionary` of the result document: one `DataField` per analysis field, with the
+// categories of categorical fields.
+#pragma once
+
+#include <memory>
+
+#include "algcore/MCVarList.h"
+#include "algcore/XMLElement.h"
+
+std::unique_ptr<XMLElement> CreateDataDictionary(const MCVarList& varList);
+// A string category's value with ";" and "\" escaped by a backslash, so a ";"-joined list of
+// values can be split again.
+std::string EscapeCategoryText(const std::string& text);

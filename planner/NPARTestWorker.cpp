@@ -1,0 +1,167 @@
+#include "planner/NPARTestWorker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/FieldMissing.h"
+#include "data/SortCache.h"
+#include "planner/CancelCheck.h"
+#include "planner/NPARReporter.h"
+
+namespace {
+constexpr int32_t kStopRun = 220012;
+// Shares are sums of decimal fractions; without this a worker ending at 90% could print 89.
+constexpr double kRoundingSlack = 1e-9;
+
+bool StopsRun(const MCStatus& status) { return status.IsError() && status.GetErrorCode() == kStopRun; }
+}  // namespace
+
+NPARTestWorker::NPARTestWorker(int32_t sortKey_, MultiPassRecordIter* recordSource_, const MCVarList* varList_,
+                               bool analysisByAnalysis_)
+    : recordSource(recordSource_), sortKey(sortKey_), varList(varList_), analysisByAnalysis(analysisByAnalysis_) {}
+
+NPARTestWorker::~NPARTestWorker() = default;
+
+void NPARTestWorker::SetProgressRange(ProgressListener* listener_, double start, double share) {
+    listener = listener_;
+    progressStart = start;
+    progressShare = share;
+}
+
+void NPARTestWorker::SetUnivariateResults(std::unique_ptr<UnivariateResults> results) {
+    univariateResults = std::move(results);
+}
+
+MCStatus NPARTestWorker::Run(CancelCheck& cancelled) {
+    MCStatus status;
+    totalPasses = 0;
+    passesLeft = 0;
+    for (auto& test : tests) test->SetUnivariateResults(univariateResults.get());
+    std::vector<NPARTest*> list;
+    for (auto& test : tests) list.push_back(test.get());
+    while (!list.empty()) {
+        if (cancelled()) break;
+        status = RunCycle(list, cancelled);
+        if (StopsRun(status) || cancelled()) break;
+        list.clear();
+        for (auto& test : tests) {
+            if (test->TakeRerunRequest()) list.push_back(test.get());
+        }
+    }
+    passesLeft = 0;
+    ReportProgress();
+    return status;
+}
+
+void NPARTestWorker::CollectResults() {
+    for (auto& test : tests) results.push_back(test->CreateResult());
+}
+
+MultiPassRecordIter& NPARTestWorker::CycleSource() {
+    if (sortCache != nullptr && sortKey >= 0 && sortKey < sortCache->GetFieldCount()) {
+        if (NPARSortedIterator* sorted = sortCache->Lookup(sortKey)) return *sorted;
+    }
+    return *recordSource;
+}
+
+MCStatus NPARTestWorker::StartCycle(const std::vector<NPARTest*>& list, std::vector<CycleEntry>& entries) {
+    passesLeft = 0;
+    for (NPARTest* test : list) {
+        const MCStatus status = test->Initialize();
+        if (StopsRun(status)) return status;
+        CycleEntry entry{test, {}, !status.IsError()};
+        test->AppendVariableIndices(entry.indices);
+        entries.push_back(std::move(entry));
+        passesLeft = std::max(passesLeft, static_cast<int32_t>(test->GetPassesRemaining()));
+    }
+    if (firstCycle) {
+        totalPasses = passesLeft;
+        lastReported = passesLeft + 1;
+        firstCycle = false;
+    }
+    return MCStatus();
+}
+
+MCStatus NPARTestWorker::RunCycle(const std::vector<NPARTest*>& list, CancelCheck& cancelled) {
+    std::vector<CycleEntry> entries;
+    MCStatus status = StartCycle(list, entries);
+    if (StopsRun(status)) return status;
+    ReportProgress();
+    if (recordSource != nullptr || sortCache != nullptr) {
+        MultiPassRecordIter& source = CycleSource();
+        source.Reset();
+        status = FeedRecords(source, entries, cancelled);
+        if (StopsRun(status)) return status;
+    }
+    if (cancelled()) {
+        passesLeft = 0;
+    } else {
+        status = EndCycle(entries);
+        if (StopsRun(status)) return status;
+    }
+    ReportProgress();
+    return MCStatus();
+}
+
+MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
+                                     CancelCheck& cancelled) {
+    while (source.HasMore()) {
+        if (cancelled()) break;
+        const Record* record = source.Next();
+        if (record == nullptr) break;
+        const MCStatus status = FeedOne(*record, entries);
+        if (StopsRun(status)) return status;
+    }
+    return MCStatus();
+}
+
+MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
+    missingFields.clear();
+    const auto fields = static_cast<int64_t>(record.Size());
+    for (int64_t j = 0; j < fields; ++j) {
+        const IMCVariable* variable = varList != nullptr ? varList->GetVarAt(static_cast<int32_t>(j)) : nullptr;
+        if (variable != nullptr && IsMissingValue(variable->GetKind(), record[static_cast<std::size_t>(j)])) {
+            missingFields.push_back(j);
+        }
+    }
+    if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
+    for (CycleEntry& entry : entries) {
+        if (!entry.active) continue;
+        const bool blocked = std::any_of(entry.indices.begin(), entry.indices.end(), [this](int64_t index) {
+            return std::find(missingFields.begin(), missingFields.end(), index) != missingFields.end();
+        });
+        if (blocked) continue;
+        const MCStatus status = entry.test->ProcessRecord(&record);
+        if (StopsRun(status)) return status;
+        if (status.IsError()) entry.active = false;
+    }
+    return MCStatus();
+}
+
+MCStatus NPARTestWorker::EndCycle(std::vector<CycleEntry>& entries) {
+    passesLeft = 0;
+    for (CycleEntry& entry : entries) {
+        if (!entry.active) continue;
+        const MCStatus status = entry.test->EndPass();
+        if (StopsRun(status)) return status;
+        if (status.IsError()) entry.active = false;
+        passesLeft = std::max(passesLeft, static_cast<int32_t>(entry.test->GetPassesRemaining()));
+    }
+    return MCStatus();
+}
+
+void NPARTestWorker::ReportProgress() {
+    double fraction = 1.0;
+    if (totalPasses > 0 && passesLeft >= 0 && passesLeft <= totalPasses) {
+        fraction = static_cast<double>(totalPasses - passesLeft) / static_cast<double>(totalPasses);
+    }
+    const auto percent =
+        static_cast<int32_t>(std::trunc((fraction * progressShare + progressStart) * 100.0 + kRoundingSlack));
+    if (passesLeft >= lastReported) return;
+    if (listener != nullptr) {
+        NPARReporter reporter;
+        reporter.SetCurrentStepNum(percent);
+        listener->OnProgress(reporter);
+    }
+    lastReported = passesLeft;
+}
