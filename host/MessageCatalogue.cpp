@@ -1,12 +1,10 @@
 #include "host/MessageCatalogue.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "host/DisplayText.h"
 
 namespace {
 
@@ -333,20 +331,10 @@ std::vector<std::string> SplitList(const std::string& list) {
     return items;
 }
 
-std::string ShortenNumber(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || text.size() <= 8 || text.find_first_of("eE") != std::string::npos)
-        return text;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", value);
-    return buffer;
-}
-
 std::string Readable(int code, size_t index, const std::string& argument) {
     std::string out;
     for (const auto& item : SplitList(argument)) {
-        std::string shown = ShortenNumber(item);
+        std::string shown = DisplayValue(item);
         if (HoldsTestLabels(code, index)) {
             const auto label = TestLabels().find(item);
             if (label != TestLabels().end()) shown = label->second;
@@ -363,32 +351,6 @@ const char* Lookup(int code) {
 }
 
 }  // namespace
-
-std::string SubstitutePlaceholders(const std::string& pattern, const std::vector<std::string>& values,
-                                   std::vector<size_t>* unused) {
-    std::vector<bool> used(values.size(), false);
-    std::string out;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        size_t j = i + 1;
-        while (pattern[i] == '%' && j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) ++j;
-        if (j == i + 1) {
-            out += pattern[i];
-            continue;
-        }
-        const size_t index = std::stoul(pattern.substr(i + 1, j - i - 1));
-        if (index < values.size()) {
-            out += values[index];
-            used[index] = true;
-        } else {
-            out += pattern.substr(i, j - i);
-        }
-        i = j - 1;
-    }
-    if (unused)
-        for (size_t k = 0; k < values.size(); ++k)
-            if (!used[k]) unused->push_back(k);
-    return out;
-}
 
 std::string MessageText(int code, const std::vector<std::string>& args) {
     const char* text = Lookup(code);

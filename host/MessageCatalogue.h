@@ -9,8 +9,3 @@
 // decimals are shortened. Arguments the text does not place are appended in brackets, so
 // nothing the library said is lost. An unknown code gives "message <code>".
 std::string MessageText(int code, const std::vector<std::string>& args);
-
-// Replaces "%k" in `pattern` by values[k]; a "%k" without a value stays as written. When
-// `unused` is given it receives the indices of the values the pattern does not mention.
-std::string SubstitutePlaceholders(const std::string& pattern, const std::vector<std::string>& values,
-                                   std::vector<size_t>* unused = nullptr);

@@ -1,4 +1,5 @@
 #include "host/MessageCatalogue.h"
+#include "host/DisplayText.h"
 
 #include <gtest/gtest.h>
 
