@@ -60,10 +60,10 @@ DataModel InferModel(const CsvTable& table, const std::vector<ColumnProfile>& pr
     return model;
 }
 
-std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector<ColumnProfile>& profiles) {
+std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector<ColumnProfile>& profiles, const DataModel& model) {
     std::vector<std::string> notes;
     for (std::size_t c = 0; c < profiles.size(); ++c) {
-        if (!profiles[c].mixed) continue;
+        if (!profiles[c].mixed || IsNumeric(model.fields[c].storage)) continue;
         const std::uint64_t row = profiles[c].firstTextRow;
         notes.push_back(FormatPosition({table.fileName, table.rowLines[row], 0}) + "column " + Quoted(table.names[c]) +
                         " holds numbers but also the text " + Quoted(std::string(table.Text(table.columns[c][row]))) +

@@ -23,6 +23,6 @@ std::vector<ColumnProfile> ProfileColumns(const CsvTable& table);
 
 DataModel InferModel(const CsvTable& table, const std::vector<ColumnProfile>& profiles);
 
-// Notes for columns that began with numbers but hold text further down (likely a typo in the
-// data), naming the first such cell.
-std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector<ColumnProfile>& profiles);
+// Notes for columns read as text that began with numbers (likely a typo in the data), naming
+// the first text cell.
+std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector<ColumnProfile>& profiles, const DataModel& model);

@@ -1,0 +1,152 @@
+#include "host/AnalysisRun.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "host/ComponentSession.h"
+#include "host/DataModelXml.h"
+#include "host/DeliveryPlan.h"
+#include "host/FailureHints.h"
+#include "host/HostContext.h"
+#include "host/HostError.h"
+#include "host/InputLoading.h"
+#include "host/LibraryApi.h"
+#include "host/LibraryMessages.h"
+#include "host/PlanPrinter.h"
+#include "host/PreparedRecords.h"
+#include "host/ProgressReporter.h"
+#include "host/Summary.h"
+
+namespace {
+
+// An execution over no records ends with this code once the plan exists.
+constexpr int kNoRecordRead = 240037;
+
+class AnalysisRunner {
+public:
+    AnalysisRunner(const CommandLine& line, bool planOnly, CancelWatcher& watcher, std::ostream& out, std::ostream& err)
+        : line_(line), planOnly_(planOnly), watcher_(watcher), out_(out), err_(err) {}
+
+    int Run() {
+        data_ = LoadData(line_, line_.quiet ? nullptr : &err_);
+        const std::string parameters = ParameterText(line_);
+        if (watcher_.Cancelled()) return Cancelled();
+        LibraryApi library(line_.library.empty() ? DefaultLibraryPath() : line_.library);
+        HostContext context(parameters, DataModelXml(DescribeInputModel(data_)));
+        ComponentSession session(library.Exports(), context.Context());
+        const CallOutcome configured = session.Configure();
+        if (!configured.Ok()) return Failed(session, context, configured);
+        Prepare(session, context);
+        const CallOutcome executed = Execute(session);
+        if (watcher_.Cancelled()) return Cancelled();
+        std::vector<HostMessage> messages = session.Messages();
+        return planOnly_ ? ShowPlan(session, context, executed, messages) : Finish(context, executed, messages);
+    }
+
+private:
+    const CommandLine& line_;
+    bool planOnly_;
+    CancelWatcher& watcher_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ResolvedData data_;
+    DeliveryPlan plan_;
+    PreparedRecords records_;
+
+    void Prepare(ComponentSession& session, HostContext& context) {
+        const ExecutionRequirements requirements = ParseExecutionRequirements(session.ExecutionRequirements());
+        plan_ = BuildDeliveryPlan(data_, requirements);
+        records_ = planOnly_ ? NoRecords(plan_) : PrepareRecords(data_, plan_);
+        context.SetRecords(std::make_unique<RecordIterator>(records_, DataModelXml(plan_.model)));
+    }
+
+    CallOutcome Execute(ComponentSession& session) {
+        ProgressReporter progress(!planOnly_ && ProgressWanted(line_.quiet), stderr);
+        watcher_.Arm([&session] { session.Cancel(); });
+        CallOutcome outcome{"cf_component_beginExecution", 1, 1};
+        if (!watcher_.Cancelled()) outcome = session.BeginExecution(progress.Progress());
+        watcher_.Disarm();
+        return outcome;
+    }
+
+    int Cancelled() {
+        err_ << "npar: cancelled; nothing was written\n";
+        return kExitCancelled;
+    }
+
+    void PrintMessages(const std::vector<HostMessage>& messages) {
+        for (const HostMessage& message : messages) err_ << MessageLine(message) << '\n';
+    }
+
+    int Failed(ComponentSession& session, const HostContext& context, const CallOutcome& outcome) {
+        std::vector<HostMessage> messages;
+        try {
+            messages = session.Messages();
+        } catch (const LibraryError& error) {
+            err_ << "npar: " << error.what() << '\n';
+        }
+        return Failed(context, outcome, messages);
+    }
+
+    int Failed(const HostContext& context, const CallOutcome& outcome, const std::vector<HostMessage>& messages) {
+        PrintMessages(messages);
+        if (!HasError(messages)) err_ << "npar: " << DescribeOutcome(outcome) << '\n';
+        if (!context.Problem().empty()) err_ << "npar: the host refused a request: " << context.Problem() << '\n';
+        if (!context.Container().Problem().empty()) err_ << "npar: " << context.Container().Problem() << '\n';
+        for (const std::string& hint : FailureHints(messages, line_, data_)) err_ << "npar: " << hint << '\n';
+        err_ << "npar: the analysis failed; nothing was written\n";
+        return kExitAnalysisFailed;
+    }
+
+    std::vector<std::filesystem::path> InputFiles() const {
+        std::vector<std::filesystem::path> inputs{line_.data};
+        if (!line_.params.empty()) inputs.emplace_back(line_.params);
+        if (!line_.model.empty()) inputs.emplace_back(line_.model);
+        return inputs;
+    }
+
+    int Finish(HostContext& context, const CallOutcome& outcome, const std::vector<HostMessage>& messages) {
+        if (!outcome.Ok()) return Failed(context, outcome, messages);
+        const OutputContainer& container = context.Container();
+        if (!container.Closed() || container.Entries().empty()) {
+            throw LibraryError("the library reported success but stored no result document");
+        }
+        PrintMessages(messages);
+        const std::vector<std::filesystem::path> written = container.Commit(line_.out, InputFiles());
+        int code = kExitSuccess;
+        if (!line_.quiet) code = Summarise(container.Entries().front().data, messages);
+        for (const std::filesystem::path& path : written) out_ << "Result document: " << path.string() << '\n';
+        return code;
+    }
+
+    int Summarise(const std::string& document, const std::vector<HostMessage>& messages) {
+        try {
+            PrintSummary(out_, document, messages);
+            return kExitSuccess;
+        } catch (const std::runtime_error& error) {
+            err_ << "npar: the result document was written but cannot be summarised: " << error.what() << '\n';
+            return kExitAnalysisFailed;
+        }
+    }
+
+    int ShowPlan(ComponentSession& session, const HostContext& context, const CallOutcome& outcome, std::vector<HostMessage> messages) {
+        // Running over no records is how the plan is made: its 240037 is expected.
+        const bool expectedEnd = std::any_of(messages.begin(), messages.end(), [](const HostMessage& m) { return m.code == kNoRecordRead; });
+        std::erase_if(messages, [](const HostMessage& m) { return m.code == kNoRecordRead; });
+        if (HasError(messages) || (!outcome.Ok() && !expectedEnd)) return Failed(context, outcome, messages);
+        const std::string plan = session.Plan();
+        try {
+            PrintPlan(out_, plan, messages);
+        } catch (const std::runtime_error& error) {
+            throw LibraryError(std::string("the library's plan cannot be shown: ") + error.what());
+        }
+        return kExitSuccess;
+    }
+};
+
+}  // namespace
+
+int RunAnalysis(const CommandLine& line, bool planOnly, CancelWatcher& watcher, std::ostream& out, std::ostream& err) {
+    return AnalysisRunner(line, planOnly, watcher, out, err).Run();
+}

@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "host/HostMain.h"
+
+int main(int argc, char** argv) { return HostMain(argc, argv, std::cout, std::cerr); }
