@@ -1,0 +1,76 @@
+#include "MCPeerIterator.h"
+
+#include <utility>
+
+namespace algpeer {
+
+namespace {
+constexpr int32_t kStateMore = 0;
+constexpr int32_t kStateEnd = 1;
+}  // namespace
+
+MCPeerIterator::MCPeerIterator(hostsvc::DataHelper* data, InputAdapter* adapter, bool singlePass)
+    : data_(data), adapter_(adapter), singlePass_(singlePass) {}
+
+bool MCPeerIterator::Fetch(Record& into) {
+    if (state_ == kStateEnd) return false;
+    bool got = false;
+    int32_t status = 0;
+    uint32_t result = adapter_ != nullptr ? adapter_->ReadRecord(into, got, &status) : 1;
+    if (result != 0 && failure_ == 0) {
+        failure_ = result;
+        failureStatus_ = status;
+    }
+    if (result != 0 || !got) {
+        EndOfPass();
+        return false;
+    }
+    return true;
+}
+
+void MCPeerIterator::EndOfPass() {
+    state_ = kStateEnd;
+    if (countsTaken_ || failure_ != 0 || data_ == nullptr || adapter_ == nullptr) return;
+    CFRecordCounts counts{};
+    int32_t status = 0;
+    if (data_->getCounts(counts, &status) != 0) return;
+    adapter_->GetVarList().SetCounts(counts.weightedCount, counts.unweightedCount, counts.droppedCount,
+                                     counts.badWeightCount, counts.weightedDroppedCount);
+    countsTaken_ = true;
+}
+
+bool MCPeerIterator::HasMore() {
+    if (pending_) return true;
+    pending_ = Fetch(lookahead_);
+    return pending_;
+}
+
+const Record* MCPeerIterator::Next() {
+    if (pending_) {
+        std::swap(current_, lookahead_);
+        pending_ = false;
+    } else if (!Fetch(current_)) {
+        return nullptr;
+    }
+    ++recordsRead_;
+    return &current_;
+}
+
+int32_t MCPeerIterator::Reset() {
+    if (singlePass_ || adapter_ == nullptr) return state_;
+    pending_ = false;
+    int32_t status = 0;
+    uint32_t result = adapter_->Rewind(&status);
+    if (result != 0) {
+        if (failure_ == 0) {
+            failure_ = result;
+            failureStatus_ = status;
+        }
+        state_ = kStateEnd;
+        return state_;
+    }
+    state_ = kStateMore;
+    return state_;
+}
+
+}  // namespace algpeer
