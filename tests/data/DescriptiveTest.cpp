@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/InitialDataReader.h"
+#include "data/NParMemoIterator.h"
+#include "data/SortCache.h"
+#include "data/UnivariateResults.h"
+#include "data/UnivariateStore.h"
+#include "planner/EngineFixtures.h"
+
+using fixtures::kSysmis;
+using fixtures::VectorSource;
+
+namespace {
+
+// The descriptive pass over a small table: field 0 continuous "x", field 1 categorical "g"
+// (3 categories), field 2 the weight when `weighted`.
+class Described {
+public:
+    Described(std::vector<std::vector<double>> rows, bool weighted = false) : source_(std::move(rows)) {
+        list_.AddNewVar(fixtures::Continuous("x"));
+        list_.AddNewVar(fixtures::Numeric("g", 3));
+        list_.AddNewVar(fixtures::Continuous("w"));
+        if (weighted) list_.SetFreqWeightVariable(2);
+        for (int32_t i = 0; i < 3; ++i) fields_.push_back(i);
+        reader_ = std::make_unique<InitialDataReader>(&source_, false, &fields_, &list_);
+        EXPECT_TRUE(reader_->Read().IsOK());
+        memo_.SetStore(reader_.get());
+        cache_ = std::make_unique<SortCache>(&memo_, 3);
+        store_ = std::make_unique<UnivariateStore>(&memo_, &list_);
+        store_->SetSortCache(cache_.get());
+        if (weighted) store_->SetWeightIndex(2);
+    }
+
+    Described& Ask(int32_t field, std::initializer_list<int32_t> codes) {
+        for (int32_t code : codes) store_->Request(field, code);
+        return *this;
+    }
+    Described& Sort(int32_t field) {
+        cache_->AddKey(field);
+        EXPECT_TRUE(cache_->Build().IsOK());
+        return *this;
+    }
+    MCStatus Run() { return store_->Run(); }
+    UnivariateResults Results() const { return UnivariateResults(store_.get()); }
+
+private:
+    VectorSource source_;
+    MCVarList list_;
+    std::vector<int32_t> fields_;
+    std::unique_ptr<InitialDataReader> reader_;
+    NParMemoIterator memo_;
+    std::unique_ptr<SortCache> cache_;
+    std::unique_ptr<UnivariateStore> store_;
+};
+
+}  // namespace
+
+TEST(ContinuousDescriptives, OneRecordKeepsStandardDeviationZero) {
+    Described d({{4.5, 0.0, 1.0}});
+    ASSERT_TRUE(d.Ask(0, {6, 2, 3, 0, 1}).Run().IsOK());
+    UnivariateResults r = d.Results();
+    EXPECT_EQ(r.GetTotalN(0), 1);
+    EXPECT_EQ(r.GetMean(0), 4.5);
+    EXPECT_EQ(r.GetStdDev(0), 0.0);
+    EXPECT_EQ(r.GetMinimum(0), 4.5);
+    EXPECT_EQ(r.GetMaximum(0), 4.5);
+}
+
+TEST(ContinuousDescriptives, WeightedMomentsMatchTheDirectFormulaWithTruncatedWeights) {
+    // Weights 1, 2.7 (counts 2), 3 and 0.4 (counts 0: the record adds nothing, and no NaN).
+    Described d({{1.0, 0.0, 1.0}, {2.0, 0.0, 2.7}, {4.0, 0.0, 3.0}, {100.0, 0.0, 0.4}}, true);
+    ASSERT_TRUE(d.Ask(0, {1, 2, 3}).Run().IsOK());
+    UnivariateResults r = d.Results();
+    const double mean = (1.0 + 2.0 * 2.0 + 4.0 * 3.0) / 6.0;
+    const double squares = std::pow(1.0 - mean, 2) + 2.0 * std::pow(2.0 - mean, 2) + 3.0 * std::pow(4.0 - mean, 2);
+    EXPECT_EQ(r.GetTotalN(0), 6);
+    EXPECT_NEAR(r.GetMean(0), mean, 1e-14);
+    EXPECT_NEAR(r.GetStdDev(0), std::sqrt(squares / 5.0), 1e-14);
+    // The range is of the values seen, whatever their weight.
+    EXPECT_EQ(r.GetMaximum(0), 100.0);
+}
+
+TEST(ContinuousDescriptives, EqualValuesFallIntoTheFirstInterval) {
+    Described d({{5.0, 0.0, 1.0}, {5.0, 1.0, 1.0}, {5.0, 2.0, 1.0}});
+    ASSERT_TRUE(d.Ask(0, {6}).Run().IsOK());
+    const IntervalList& intervals = d.Results().GetIntervals(0);
+    ASSERT_EQ(intervals.size(), 400u);
+    EXPECT_EQ(intervals[0], (std::pair<int64_t, double>{3, 5.0}));
+    for (std::size_t i = 1; i < intervals.size(); ++i) EXPECT_EQ(intervals[i].first, 0) << i;
+}
+
+TEST(ContinuousDescriptives, ZerosAreCountedApartAndZeroIsABoundary) {
+    Described d({{-2.0, 0.0, 1.0}, {0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}, {2.0, 0.0, 1.0}, {-1.0, 0.0, 1.0}});
+    ASSERT_TRUE(d.Ask(0, {6}).Run().IsOK());
+    const IntervalList& intervals = d.Results().GetIntervals(0);
+    // 400 intervals, one more for the inserted 0 bound, and the trailing zero pair.
+    ASSERT_EQ(intervals.size(), 402u);
+    EXPECT_EQ(intervals.back(), (std::pair<int64_t, double>{2, 0.0}));
+    int64_t counted = 0;
+    for (std::size_t i = 0; i + 1 < intervals.size(); ++i) counted += intervals[i].first;
+    EXPECT_EQ(counted, 3);
+    EXPECT_EQ(intervals[0], (std::pair<int64_t, double>{1, -2.0}));
+}
+
+TEST(ContinuousDescriptives, HingesAreTukeysAndFollowTheWeights) {
+    std::vector<std::vector<double>> rows;
+    for (int i = 10; i >= 1; --i) rows.push_back({static_cast<double>(i), 0.0, 1.0});
+    Described plain(rows);
+    ASSERT_TRUE(plain.Sort(0).Ask(0, {5}).Run().IsOK());
+    UnivariateResults r = plain.Results();
+    EXPECT_EQ(r.GetLowerHinge(0), 3.0);
+    EXPECT_EQ(r.GetMedian(0), 5.5);
+    EXPECT_EQ(r.GetUpperHinge(0), 8.0);
+
+    Described weighted({{2.0, 0.0, 5.0}, {1.0, 0.0, 5.0}}, true);
+    ASSERT_TRUE(weighted.Sort(0).Ask(0, {4}).Run().IsOK());
+    UnivariateResults w = weighted.Results();
+    EXPECT_EQ(w.GetLowerHinge(0), 1.0);
+    EXPECT_EQ(w.GetMedian(0), 1.5);
+    EXPECT_EQ(w.GetUpperHinge(0), 2.0);
+}
+
+TEST(ContinuousDescriptives, HingesWithoutASortedViewEndThePassWith220005) {
+    Described d({{1.0, 0.0, 1.0}, {2.0, 0.0, 1.0}});
+    d.Ask(0, {5});
+    EXPECT_EQ(d.Run().GetErrorCode(), 220005);
+    EXPECT_TRUE(MCMV::IsMissing(d.Results().GetMedian(0)));
+}
+
+TEST(CategoricalDescriptives, CountsLargestCountAndMedianCategory) {
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 5; ++i) rows.push_back({0.0, 0.0, 1.0});
+    for (int i = 0; i < 9; ++i) rows.push_back({0.0, 1.0, 1.0});
+    for (int i = 0; i < 9; ++i) rows.push_back({0.0, 2.0, 1.0});
+    rows.push_back({0.0, -1.0, 1.0});  // missing: not counted
+    Described d(rows);
+    ASSERT_TRUE(d.Ask(1, {9}).Run().IsOK());
+    UnivariateResults r = d.Results();
+    EXPECT_EQ(r.GetTotalN(1), 23);
+    EXPECT_EQ(r.GetMaxCount(1), 9);
+    EXPECT_EQ(r.GetMedianCategory(1), 1);
+    CategoryCounts counts;
+    ASSERT_TRUE(r.GetCategoryCounts(1, counts));
+    EXPECT_EQ(counts, (CategoryCounts{{0, 5}, {1, 9}, {2, 9}}));
+}
+
+TEST(CategoricalDescriptives, WeightedCountsHoldSumsBeyond32Bits) {
+    Described d({{0.0, 0.0, 2147483647.0}, {0.0, 0.0, 2147483647.0}, {0.0, 2.0, 2.7}}, true);
+    ASSERT_TRUE(d.Ask(1, {8}).Run().IsOK());
+    CategoryCounts counts;
+    ASSERT_TRUE(d.Results().GetCategoryCounts(1, counts));
+    EXPECT_EQ(counts[0], 2 * 2147483647LL);
+    EXPECT_EQ(counts[2], 2);
+    EXPECT_EQ(d.Results().GetTotalN(1), 2 * 2147483647LL + 2);
+}
+
+TEST(UnivariateResults, AnswersNoneForFieldsWithoutOrOfTheOtherKind) {
+    Described d({{1.0, 0.0, 1.0}});
+    d.Ask(0, {1}).Ask(1, {8});
+    ASSERT_TRUE(d.Run().IsOK());
+    UnivariateResults r = d.Results();
+    EXPECT_EQ(r.GetTotalN(2), -1);
+    EXPECT_EQ(r.GetCategoryCount(0), -1);
+    EXPECT_EQ(r.GetMaxCount(0), -1);
+    EXPECT_EQ(r.GetMedianCategory(0), -1);
+    CategoryCounts counts{{7, 7}};
+    EXPECT_FALSE(r.GetCategoryCounts(0, counts));
+    EXPECT_EQ(counts.size(), 1u);
+    EXPECT_TRUE(MCMV::IsMissing(r.GetMean(1)));
+    EXPECT_TRUE(MCMV::IsMissing(r.GetStdDev(2)));
+    EXPECT_TRUE(r.GetIntervals(1).empty());
+    EXPECT_EQ(r.GetCategoryCount(1), 3);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "data/InitialDataReader.h"
+#include "data/NPARSortedIterator.h"
+#include "data/NParMemoIterator.h"
+#include "data/SortCache.h"
+#include "planner/EngineFixtures.h"
+
+using fixtures::kSysmis;
+using fixtures::VectorSource;
+
+namespace {
+
+MCVarList TwoFields() {
+    MCVarList list;
+    list.AddNewVar(fixtures::Continuous("x"));
+    list.AddNewVar(fixtures::Numeric("g", 3));
+    return list;
+}
+
+VectorSource Numbered(int n) {
+    VectorSource source;
+    for (int i = 0; i < n; ++i) source.Add({static_cast<double>(i), static_cast<double>(i % 3)});
+    return source;
+}
+
+struct Reading {
+    std::unique_ptr<InitialDataReader> reader;
+    MCStatus status;
+};
+
+Reading Read(VectorSource& source, const MCVarList& list, bool listwise, std::vector<int32_t>& fields) {
+    fields.clear();
+    for (int32_t i = 0; i < list.Size(); ++i) fields.push_back(i);
+    Reading reading;
+    reading.reader = std::make_unique<InitialDataReader>(&source, listwise, &fields, &list);
+    reading.status = reading.reader->Read();
+    return reading;
+}
+
+}  // namespace
+
+TEST(InitialDataReader, FillsBlocksOf2048AndStartsANewBlockWithTheNextRecord) {
+    struct Case { int records; std::size_t blocks; };
+    for (Case c : {Case{2047, 1}, Case{2048, 1}, Case{2049, 2}, Case{4097, 3}}) {
+        MCVarList list = TwoFields();
+        VectorSource source = Numbered(c.records);
+        std::vector<int32_t> fields;
+        Reading reading = Read(source, list, false, fields);
+        ASSERT_TRUE(reading.status.IsOK()) << c.records;
+        EXPECT_EQ(reading.reader->GetCount(), c.records);
+        EXPECT_EQ(reading.reader->GetBlockCount(), c.blocks) << c.records;
+        EXPECT_EQ(reading.reader->GetCapacity(), static_cast<int64_t>(c.blocks) * 2048);
+        // Every record is where its number says, including the first one of a new block.
+        for (int i : {0, 2047, c.records - 1}) {
+            if (i >= c.records) continue;
+            EXPECT_EQ(reading.reader->RecordData(i)[0], static_cast<double>(i)) << c.records << " " << i;
+        }
+    }
+}
+
+TEST(InitialDataReader, ListwiseDeletionDropsRecordsWithAnyMissingValue) {
+    MCVarList list;
+    list.AddNewVar(fixtures::Continuous("x"));
+    list.AddNewVar(fixtures::Numeric("g", 3));
+    list.AddNewVar(fixtures::Continuous("d", kStorageDate));
+    VectorSource source({{1.0, 0.0, 5.0},
+                         {kSysmis, 1.0, 5.0},  // missing continuous
+                         {2.0, -1.0, 5.0},     // missing category
+                         {3.0, 2.0, kSysmis},  // missing date
+                         {4.0, 1.0, -1.0}});   // the day before the epoch: a value, not missing
+    std::vector<int32_t> fields;
+    Reading listwise = Read(source, list, true, fields);
+    ASSERT_TRUE(listwise.status.IsOK());
+    ASSERT_EQ(listwise.reader->GetCount(), 2);
+    EXPECT_EQ(listwise.reader->RecordData(0)[0], 1.0);
+    EXPECT_EQ(listwise.reader->RecordData(1)[0], 4.0);
+
+    Reading kept = Read(source, list, false, fields);
+    EXPECT_EQ(kept.reader->GetCount(), 5);
+}
+
+TEST(InitialDataReader, ReportsEmptyInputMissingSourceAndOversizedWeights) {
+    MCVarList list = TwoFields();
+    std::vector<int32_t> fields{0, 1};
+    VectorSource allMissing({{kSysmis, 0.0}, {1.0, -1.0}});
+    EXPECT_EQ(Read(allMissing, list, true, fields).status.GetErrorCode(), 220003);
+    VectorSource empty;
+    EXPECT_EQ(Read(empty, list, false, fields).status.GetErrorCode(), 220003);
+    InitialDataReader noInput(nullptr, false, &fields, &list);
+    EXPECT_EQ(noInput.Read().GetErrorCode(), 220005);
+
+    MCVarList weighted = TwoFields();
+    weighted.SetFreqWeightVariable(0);
+    VectorSource largest({{2147483647.0, 0.0}});
+    EXPECT_TRUE(Read(largest, weighted, false, fields).status.IsOK());
+    VectorSource tooLarge({{1.0, 0.0}, {2147483648.0, 0.0}, {1.0, 0.0}});
+    Reading reading = Read(tooLarge, weighted, false, fields);
+    EXPECT_EQ(reading.status.GetErrorCode(), 220026);
+    EXPECT_TRUE(reading.status.IsError());
+    EXPECT_EQ(reading.reader->GetCount(), 1);
+}
+
+TEST(NParMemoIterator, ReturnsEveryStoredRecordOnEachPass) {
+    MCVarList list = TwoFields();
+    VectorSource source = Numbered(3000);
+    std::vector<int32_t> fields;
+    Reading reading = Read(source, list, false, fields);
+    NParMemoIterator memo;
+    memo.SetStore(reading.reader.get());
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(memo.Reset(), 0);
+        double expected = 0.0;
+        while (memo.HasMore()) {
+            const Record* record = memo.Next();
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ((*record)[0], expected);
+            expected += 1.0;
+        }
+        EXPECT_EQ(expected, 3000.0);
+        EXPECT_EQ(memo.GetState(), 1);
+        EXPECT_EQ(memo.Next(), nullptr);
+    }
+    NParMemoIterator empty;
+    empty.SetStore(nullptr);
+    EXPECT_FALSE(empty.HasMore());
+}
+
+TEST(SortCache, SortsEachKeyOnceAscendingWithTiesInStoreOrder) {
+    MCVarList list = TwoFields();
+    VectorSource source({{3.0, 2.0}, {1.0, 0.0}, {2.0, 2.0}, {1.0, 1.0}, {kSysmis, 0.0}});
+    std::vector<int32_t> fields;
+    Reading reading = Read(source, list, false, fields);
+    NParMemoIterator memo;
+    memo.SetStore(reading.reader.get());
+    SortCache cache(&memo, 2);
+    EXPECT_FALSE(cache.AddKey(2));
+    EXPECT_FALSE(cache.AddKey(-1));
+    EXPECT_TRUE(cache.AddKey(0));
+    EXPECT_TRUE(cache.AddKey(0));
+    EXPECT_EQ(cache.GetKeys(), std::vector<int32_t>{0});
+    ASSERT_TRUE(cache.Build().IsOK());
+    EXPECT_EQ(cache.Lookup(1), nullptr);
+    NPARSortedIterator* sorted = cache.Lookup(0);
+    ASSERT_NE(sorted, nullptr);
+    // The missing code takes part in the ordering (it is the lowest double).
+    EXPECT_EQ(sorted->GetOrder(), (std::vector<uint32_t>{4, 1, 3, 2, 0}));
+    std::vector<double> seen;
+    sorted->Reset();
+    while (sorted->HasMore()) seen.push_back((*sorted->Next())[1]);
+    EXPECT_EQ(seen, (std::vector<double>{0.0, 0.0, 1.0, 2.0, 2.0}));
+    EXPECT_EQ(sorted->Next(), nullptr);
+    EXPECT_EQ(sorted->GetState(), 1);
+}
+
+TEST(NPARSortedIterator, EmptyOrderIsAtEndAtOnce) {
+    NParMemoIterator memo;
+    NPARSortedIterator sorted(&memo, {});
+    EXPECT_EQ(sorted.Reset(), 1);
+    EXPECT_FALSE(sorted.HasMore());
+    EXPECT_EQ(sorted.Next(), nullptr);
+}

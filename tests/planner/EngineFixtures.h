@@ -1,0 +1,91 @@
+// Small in-memory stand-ins for the host: a record source over a table of rows and helpers that
+// build variable lists.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "algcore/MCMV.h"
+#include "algcore/MCVarList.h"
+#include "algcore/Progress.h"
+#include "algcore/RecordIterator.h"
+#include "planner/NPARReporter.h"
+
+namespace fixtures {
+
+inline constexpr double kSysmis = MCMV::Missing();
+
+// The host's records: rows of doubles, rewindable; counts what was read.
+class VectorSource : public MultiPassRecordIter {
+public:
+    VectorSource() = default;
+    explicit VectorSource(std::vector<std::vector<double>> rows) : rows_(std::move(rows)) {}
+
+    void Add(std::vector<double> row) { rows_.push_back(std::move(row)); }
+    bool HasMore() override { return next_ < rows_.size(); }
+    const Record* Next() override {
+        if (next_ >= rows_.size()) return nullptr;
+        current_.Assign(rows_[next_].data(), rows_[next_].size());
+        ++next_;
+        ++reads;
+        return &current_;
+    }
+    int32_t GetState() override { return next_ >= rows_.size() ? 1 : 0; }
+    int32_t Reset() override {
+        next_ = 0;
+        ++resets;
+        return GetState();
+    }
+
+    int64_t reads = 0;
+    int64_t resets = 0;
+
+private:
+    std::vector<std::vector<double>> rows_;
+    std::size_t next_ = 0;
+    Record current_;
+};
+
+inline std::unique_ptr<IMCVariable> Continuous(const std::string& name, int32_t storage = kStorageReal) {
+    return std::make_unique<MCContVar>(name, "", storage);
+}
+
+// Numeric categories 1..count (category index i has value i+1).
+inline std::unique_ptr<IMCVariable> Numeric(const std::string& name, int32_t count, bool ordinal = false) {
+    std::vector<MCCategory> categories;
+    for (int32_t i = 0; i < count; ++i) {
+        categories.push_back({static_cast<double>(i + 1), std::to_string(i + 1), ""});
+    }
+    return std::make_unique<MCCatVar>(name, "", kStorageInteger, false, ordinal, std::move(categories));
+}
+
+inline std::unique_ptr<IMCVariable> Strings(const std::string& name, const std::vector<std::string>& values) {
+    std::vector<MCCategory> categories;
+    for (const auto& value : values) categories.push_back({0.0, value, ""});
+    return std::make_unique<MCCatVar>(name, "", kStorageString, true, false, std::move(categories));
+}
+
+// Records every percentage it is given.
+class RecordingListener : public ProgressListener {
+public:
+    uint32_t OnProgress(ProgressReport& report) override {
+        percents.push_back(static_cast<NPARReporter&>(report).GetCurrentStepNum());
+        return 0;
+    }
+    std::vector<int32_t> percents;
+};
+
+// Answers yes once `allowed` questions have been asked.
+class CountdownCancel : public MCQueryCancel {
+public:
+    explicit CountdownCancel(int64_t allowed) : allowed_(allowed) {}
+    bool IsCancelRequested() override { return asked_++ >= allowed_; }
+
+private:
+    int64_t allowed_;
+    int64_t asked_ = 0;
+};
+
+}  // namespace fixtures
