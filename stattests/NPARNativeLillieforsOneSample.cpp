@@ -9,6 +9,7 @@
 
 #include "algcore/MCMV.h"
 #include "algcore/MCPower.h"
+#include "stattests/ValueGroups.h"
 
 namespace {
 
@@ -243,30 +244,25 @@ void NPARNativeLillieforsOneSample::IntermediateCalculation()
     statistic = std::max(statistic, LillieforsGroupDistance(f, cumulativeCount, groupCount, totalWeight));
 }
 
-// One group per run of equal values, each closed when a different value arrives.
+// One group per run of equal values, each evaluated when a different value arrives.
 void NPARNativeLillieforsOneSample::ReadGroups()
 {
     statistic = 0.0;
-    cumulativeCount = 0;
-    groupCount = 0;
-    groupValue = MCMV::Missing();
-    bool open = false;
+    ValueGroups groups(totalWeight);
+    const auto onClose = [this](double v, int64_t c, int64_t g) {
+        groupValue = v;
+        cumulativeCount = c;
+        groupCount = g;
+        IntermediateCalculation();
+    };
     for (std::size_t i = 0; i < values->size(); ++i) {
         if (!IsUsable(i))
             continue;
         currentValue = (*values)[i];
         currentWeight = WeightAt(i);
-        if (open && currentValue != groupValue) {
-            IntermediateCalculation();
-            groupCount = 0;
-        }
-        open = true;
-        groupValue = currentValue;
-        groupCount += currentWeight;
-        cumulativeCount += currentWeight;
+        groups.Add(currentValue, currentWeight, onClose);
     }
-    if (open)
-        IntermediateCalculation();
+    groups.Finish(onClose);
 }
 
 MCStatus NPARNativeLillieforsOneSample::EstimatePVauleandCI()

@@ -1,0 +1,26 @@
+// Result values that could not be computed are written as "__MISSING__" rather than as the
+// formatted system-missing number.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "algcore/MCMV.h"
+#include "output/ResultTables.h"
+
+inline bool IsMissingValue(double value)
+{
+    return MCMV::IsMissing(value) || std::isnan(value);
+}
+
+inline std::string FormatOrMissing(double value)
+{
+    return IsMissingValue(value) ? std::string("__MISSING__") : result_tables::FormatDouble(value);
+}
+
+// The decision compares sigLevel with the p-value; a p-value that could not be computed must
+// not read as the most negative number and reject.
+inline double PValueForDecision(double pValue)
+{
+    return IsMissingValue(pValue) ? std::nan("") : pValue;
+}

@@ -1,0 +1,364 @@
+#include "stattests/NPARKSmirnowOneSample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "algcore/MCPower.h"
+#include "data/DescriptiveTypes.h"
+#include "output/ResultTables.h"
+#include "stattests/FrequencyWeight.h"
+#include "stattests/KolmogorovSignificance.h"
+#include "stattests/LillieforsApproximation.h"
+#include "stattests/MissingText.h"
+#include "stattests/SampleStatistics.h"
+
+namespace {
+
+constexpr int32_t kNoMemory = 220002;
+constexpr int32_t kSeriesFailed = 220305;
+constexpr int32_t kNormalApproximation = 220309;
+constexpr int32_t kNoValidUniform = 220310;
+constexpr int32_t kValuesExcluded = 220311;
+constexpr int32_t kPoissonValue = 220312;
+constexpr int32_t kExponentialMean = 220313;
+constexpr int32_t kNormalStdDev = 220315;
+constexpr int32_t kUniformRange = 220316;
+
+// Above this mean the Poisson sum is replaced by its normal approximation.
+constexpr double kPoissonNormalLimit = 100000.0;
+
+int32_t DistributionCode(const std::string& name)
+{
+    if (name == "uniform")
+        return NPARKSmirnowOneSample::kUniform;
+    if (name == "poisson")
+        return NPARKSmirnowOneSample::kPoisson;
+    if (name == "exponential")
+        return NPARKSmirnowOneSample::kExponential;
+    return NPARKSmirnowOneSample::kNormal;
+}
+
+}  // namespace
+
+NPARKSmirnowOneSample::NPARKSmirnowOneSample(std::unique_ptr<MCSettings> settings_)
+    : NPARTest(std::move(settings_))
+{
+}
+
+NPARKSmirnowOneSample::~NPARKSmirnowOneSample() = default;
+
+void NPARKSmirnowOneSample::ReadSettings()
+{
+    std::string name;
+    if (settings->GetSettingValByName("distributionFunction", name))
+        distribution = DistributionCode(name);
+    if (!settings->GetSettingValByName("variableIndex", variableIndex))
+        AddError(test_codes::kBadSetting);
+    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
+        weightIndex = -1;
+    settings->GetSettingValByName("sigLevel", sigLevel);
+    settings->GetSettingValByName("min", minimum);
+    settings->GetSettingValByName("max", maximum);
+    settings->GetSettingValByName("mean", mean);
+    settings->GetSettingValByName("stdDev", stdDev);
+    settings->GetSettingValByName("isUseSample", isUseSample);
+}
+
+void NPARKSmirnowOneSample::RequestSampleStatistic(SampleStatistic which)
+{
+    static constexpr int32_t kCodes[] = {kStatMeanStdDev, kStatMeanStdDev, kStatMinimum, kStatMaximum};
+    if (!::RequestSampleStatistic(sampleStatistics, variableIndex, weightIndex, kCodes[which]))
+        AddError(kNoMemory);
+}
+
+void NPARKSmirnowOneSample::PrepareFirstCycle()
+{
+    const bool rangeMissing = MCMV::IsMissing(minimum) || MCMV::IsMissing(maximum);
+    if (distribution != kUniform && MCMV::IsMissing(mean)) {
+        useSampleMean = true;
+        RequestSampleStatistic(kSampleMean);
+    }
+    if (distribution == kNormal && MCMV::IsMissing(stdDev)) {
+        useSampleStdDev = true;
+        RequestSampleStatistic(kSampleStdDev);
+    }
+    // Every distribution needs the range: it bounds the empirical distribution function.
+    if (rangeMissing) {
+        useSampleRange = true;
+        RequestSampleStatistic(kSampleMax);
+        RequestSampleStatistic(kSampleMin);
+    }
+}
+
+void NPARKSmirnowOneSample::CopySampleParameters()
+{
+    if (!sampleStatistics)
+        return;
+    if (useSampleMean)
+        mean = sampleStatistics->GetMean();
+    if (useSampleStdDev)
+        stdDev = sampleStatistics->GetStdDev();
+    if (useSampleRange) {
+        minimum = sampleStatistics->GetMinimum();
+        maximum = sampleStatistics->GetMaximum();
+    }
+}
+
+void NPARKSmirnowOneSample::PrepareSecondCycle()
+{
+    switch (distribution) {
+    case kUniform:
+        if (MCPower::AlmostEqual(minimum, maximum, MCPower::gMachineEpsilon))
+            return AddError(kUniformRange);
+        cdf = &NPARKSmirnowOneSample::UniformAt;
+        return;
+    case kPoisson:
+        if (!(mean > 0.0))
+            return AddError(kPoissonValue);
+        if (mean >= kPoissonNormalLimit) {
+            stdDev = std::sqrt(mean);
+            cdf = &NPARKSmirnowOneSample::NormalAt;
+            AddMessage(TestMessage(MCStatus::Warning(kNormalApproximation), kMessageNote));
+            return;
+        }
+        poisson.emplace(mean);
+        cdf = &NPARKSmirnowOneSample::PoissonAt;
+        return;
+    case kExponential:
+        if (!(mean > 0.0))
+            return AddError(kExponentialMean);
+        cdf = &NPARKSmirnowOneSample::ExponentialAt;
+        return;
+    default:
+        if (!(stdDev > 0.0))
+            return AddError(kNormalStdDev);
+        cdf = &NPARKSmirnowOneSample::NormalAt;
+        return;
+    }
+}
+
+void NPARKSmirnowOneSample::ResetStatistic()
+{
+    maxAbsDifference = -DBL_MAX;
+    maxPositiveDifference = -DBL_MAX;
+    maxNegativeDifference = DBL_MAX;
+    previousEmpirical = 0.0;
+    groups.Reset(totalN);
+}
+
+MCStatus NPARKSmirnowOneSample::Initialize()
+{
+    if (Failed())
+        return status;
+    if (cycle == 0) {
+        ReadSettings();
+        if (!Failed())
+            PrepareFirstCycle();
+        if (!Failed())
+            passesRemaining = 2;
+        return status;
+    }
+    CopySampleParameters();
+    PrepareSecondCycle();
+    ResetStatistic();
+    if (!Failed())
+        passesRemaining = 1;
+    return status;
+}
+
+bool NPARKSmirnowOneSample::IsValid(double x, int64_t w)
+{
+    bool valid = true;
+    if (distribution == kUniform && !useSampleRange)
+        valid = x >= minimum && x <= maximum;
+    else if (distribution == kExponential)
+        valid = x >= 0.0;
+    else if (distribution == kPoisson)
+        valid = x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
+    if (valid || cycle != 0)
+        return valid;
+    invalidValues.emplace_back(x, w);
+    if (distribution == kPoisson)
+        AddError(kPoissonValue, {result_tables::FormatDouble(x), result_tables::FormatInteger(w)});
+    return false;
+}
+
+MCStatus NPARKSmirnowOneSample::ProcessRecord(const Record* record)
+{
+    if (Failed())
+        return status;
+    const Record& r = *record;
+    recordWeight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
+    recordValue = r[static_cast<std::size_t>(variableIndex)];
+    if (!IsValid(recordValue, recordWeight))
+        return status;
+    if (cycle == 0) {
+        totalN += recordWeight;
+        if (sampleStatistics)
+            sampleStatistics->AddRecord(record);
+    } else {
+        // Records arrive in ascending order; each group of equal values is evaluated as it closes.
+        groups.Add(recordValue, recordWeight, [this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
+    }
+    return status;
+}
+
+double NPARKSmirnowOneSample::Empirical(double y, int64_t m) const
+{
+    if (y < minimum)
+        return 0.0;
+    if (y >= maximum)
+        return 1.0;
+    return static_cast<double>(m == 0 ? 1 : m) / static_cast<double>(totalN);
+}
+
+// The differences just before and at the group's jump. For the Poisson the left side is taken
+// at v - 1, the largest integer below v, so the supremum runs over the integers only.
+void NPARKSmirnowOneSample::EvaluateGroup(double v, int64_t c, int64_t g)
+{
+    double d1 = 0.0;
+    if (distribution == kPoisson) {
+        if (v != 0.0) {
+            const double left = (this->*cdf)(v - 1.0);
+            d1 = Empirical(v - 1.0, c - g) - left;
+        }
+    } else {
+        d1 = previousEmpirical - (this->*cdf)(v);
+    }
+    const double empirical = Empirical(v, c);
+    const double d2 = empirical - (this->*cdf)(v);
+    previousEmpirical = empirical;
+    UpdateDifferences(d1);
+    UpdateDifferences(d2);
+}
+
+void NPARKSmirnowOneSample::UpdateDifferences(double d)
+{
+    maxAbsDifference = std::max(maxAbsDifference, std::fabs(d));
+    if (d > 0.0)
+        maxPositiveDifference = std::max(maxPositiveDifference, d);
+    if (d < 0.0)
+        maxNegativeDifference = std::min(maxNegativeDifference, d);
+}
+
+double NPARKSmirnowOneSample::NormalAt(double y) { return NormalCdf(y, mean, stdDev); }
+double NPARKSmirnowOneSample::UniformAt(double y) { return UniformCdf(y, minimum, maximum); }
+double NPARKSmirnowOneSample::ExponentialAt(double y) { return ExponentialCdf(y, mean); }
+double NPARKSmirnowOneSample::PoissonAt(double y) { return (*poisson)(y); }
+
+bool NPARKSmirnowOneSample::TakeRerunRequest()
+{
+    return cycle++ == 0;
+}
+
+MCStatus NPARKSmirnowOneSample::EndPass()
+{
+    if (Failed())
+        return status;
+    if (cycle == 0) {
+        if (sampleStatistics)
+            sampleStatistics->EndPass();
+        if (totalN > 0) {
+            passesRemaining = 1;
+            return status;
+        }
+        const int32_t code = distribution == kUniform       ? kNoValidUniform
+                             : distribution == kExponential ? kExponentialMean
+                                                            : test_codes::kNoValidCases;
+        AddError(code);
+        return status;
+    }
+    groups.Finish([this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
+    ComputeSignificance();
+    passesRemaining = 0;
+    return status;
+}
+
+void NPARKSmirnowOneSample::ComputeSignificance()
+{
+    if (distribution == kNormal && isUseSample) {
+        const LillieforsApproxSig sig = LillieforsApproximateSig(maxAbsDifference, totalN);
+        pValue = sig.p;
+        pIsLowerBound = sig.lowerBound;
+        return;
+    }
+    zStatistic = std::sqrt(static_cast<double>(totalN)) * maxAbsDifference;
+    if (!KolmogorovAsymptoticSig(zStatistic, pValue))
+        AddError(kSeriesFailed);
+}
+
+void NPARKSmirnowOneSample::AppendVariableIndices(std::vector<int64_t>& indices)
+{
+    indices.push_back(variableIndex);
+}
+
+int64_t NPARKSmirnowOneSample::ExcludedWeight() const
+{
+    int64_t total = 0;
+    for (const auto& [value, weight] : invalidValues)
+        total += weight;
+    return total;
+}
+
+void NPARKSmirnowOneSample::AddExcludedWarning()
+{
+    if ((distribution == kUniform || distribution == kExponential) && !invalidValues.empty() && totalN > 0) {
+        AddMessage(TestMessage(MCStatus::Warning(kValuesExcluded), kMessageWarning,
+                               {result_tables::FormatInteger(ExcludedWeight())}));
+    }
+}
+
+void NPARKSmirnowOneSample::AddConditionTable(XMLElement& algorithm) const
+{
+    const std::string field = result_tables::FormatInteger(variableIndex);
+    switch (distribution) {
+    case kUniform:
+        AddCondition(algorithm, "UniformDistribution_O_KolmogorovSmirnov_3",
+                     {field, FormatOrMissing(minimum), FormatOrMissing(maximum)});
+        return;
+    case kExponential:
+        AddCondition(algorithm, "ExponentialDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(mean)});
+        return;
+    case kPoisson:
+        AddCondition(algorithm, "PoissonDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(mean)});
+        return;
+    default:
+        break;
+    }
+    XMLElement* table = result_tables::AddStructuredTable(algorithm, "Condition");
+    result_tables::AddAttribute(*table, "ConditionKey", "NormalDistribution_O_KolmogorovSmirnov_3");
+    result_tables::AddAttribute(*table, "isUseSample", isUseSample ? "true" : "false");
+    result_tables::AddAttribute(*table, "%0", field);
+    result_tables::AddAttribute(*table, "%1", FormatOrMissing(mean));
+    result_tables::AddAttribute(*table, "%2", FormatOrMissing(stdDev));
+}
+
+void NPARKSmirnowOneSample::AddStatisticsTable(XMLElement& algorithm) const
+{
+    XMLElement* table = result_tables::AddStructuredTable(algorithm, "StatisticsResult");
+    result_tables::AddIntegerAttribute(*table, "TotalN", totalN + ExcludedWeight());
+    XMLElement* extremes = result_tables::AddStructuredTable(*table, "MostExtremeDifferences");
+    const auto initialOr = [](double value, double initial) {
+        return value == initial ? std::string("__MISSING__") : result_tables::FormatDouble(value);
+    };
+    result_tables::AddAttribute(*extremes, "Absolute", initialOr(maxAbsDifference, -DBL_MAX));
+    result_tables::AddAttribute(*extremes, "Positive", initialOr(maxPositiveDifference, -DBL_MAX));
+    result_tables::AddAttribute(*extremes, "Negative", initialOr(maxNegativeDifference, DBL_MAX));
+    const bool lillieforsSig = distribution == kNormal && isUseSample;
+    result_tables::AddDoubleAttribute(*table, "TestStatistic", lillieforsSig ? maxAbsDifference : zStatistic);
+    const std::string p = FormatOrMissing(pValue);
+    result_tables::AddAttribute(*table, "AsymptoticSig2Tailed", pIsLowerBound ? ">" + p : p);
+}
+
+std::unique_ptr<XMLElement> NPARKSmirnowOneSample::CreateResult()
+{
+    AddExcludedWarning();
+    auto algorithm = CreateTestElement("OKolmogorovSmirnov", result_kind::kOneSample, sigLevel,
+                                       PValueForDecision(pValue));
+    AddConditionTable(*algorithm);
+    AddMessageTable(*algorithm);
+    if (!Failed())
+        AddStatisticsTable(*algorithm);
+    return algorithm;
+}

@@ -1,0 +1,130 @@
+#include "stattests/NPARWilcoxonSR.h"
+
+#include "data/UnivariateResults.h"
+#include "output/ResultTables.h"
+#include "stattests/FrequencyWeight.h"
+#include "stattests/MissingText.h"
+
+namespace {
+
+constexpr int32_t kNoTestValue = 220801;
+
+}  // namespace
+
+NPARWilcoxonSR::NPARWilcoxonSR(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(settings_)) {}
+
+NPARWilcoxonSR::~NPARWilcoxonSR() = default;
+
+void NPARWilcoxonSR::ReadSettings()
+{
+    if (!settings->GetSettingValByName("variableIndex", variableIndex))
+        return AddError(test_codes::kBadSetting);
+    settings->GetSettingValByName("userSpecifyTestValue", userSpecifiesTestValue);
+    if (univariateResults == nullptr)
+        return AddError(kNoTestValue);
+    observedMedian = univariateResults->GetMedian(variableIndex);
+    if (!userSpecifiesTestValue)
+        testValue = observedMedian;
+    else if (!settings->GetSettingValByName("testValue", testValue))
+        return AddError(kNoTestValue);
+    testValueKnown = true;
+    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
+        weightIndex = -1;
+    settings->GetSettingValByName("sigLevel", sigLevel);
+}
+
+MCStatus NPARWilcoxonSR::Initialize()
+{
+    if (Failed())
+        return status;
+    passesRemaining = 1;
+    ReadSettings();
+    if (Failed())
+        return status;
+    ranker.Reset();
+    differences.clear();
+    totalN = 0.0;
+    nonZeroN = 0.0;
+    zeroDifferenceCount = 0;
+    result = SignedRankResult();
+    return status;
+}
+
+MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
+{
+    if (Failed())
+        return status;
+    const Record& r = *record;
+    const double w = weightIndex >= 0 ? r[static_cast<std::size_t>(weightIndex)] : 1.0;
+    const double d = r[static_cast<std::size_t>(variableIndex)] - testValue;
+    if (d == 0.0) {
+        zeroDifferenceCount += TruncatedWeight(w);
+    } else {
+        differences.emplace_back(d, w);
+        nonZeroN += w;
+    }
+    totalN += w;
+    return status;
+}
+
+MCStatus NPARWilcoxonSR::EndPass()
+{
+    passesRemaining = 0;
+    if (Failed())
+        return status;
+    if (totalN == 0.0) {
+        AddError(test_codes::kNoValidCases);
+        return status;
+    }
+    result = SignedRankTest(differences, nonZeroN, ranker);
+    // The differences are not needed once ranked; a large sample should not hold them to the end.
+    std::vector<std::pair<double, double>>().swap(differences);
+    return status;
+}
+
+void NPARWilcoxonSR::AppendVariableIndices(std::vector<int64_t>& indices)
+{
+    indices.push_back(variableIndex);
+}
+
+// The field's binned distribution from the descriptive pass, led by one entry for the records
+// equal to the hypothesised median: their count, at difference 0.
+void NPARWilcoxonSR::AddDistributionTable(XMLElement& algorithm) const
+{
+    XMLElement* table = result_tables::AddStructuredTable(algorithm, "ContinuousDistribution");
+    result_tables::AddAttribute(*table, "HypotheticalMedian", FormatOrMissing(testValue));
+    result_tables::AddAttribute(*table, "ObservedMedian", FormatOrMissing(observedMedian));
+    IntervalList intervals;
+    if (zeroDifferenceCount > 0)
+        intervals.emplace_back(zeroDifferenceCount, 0.0);
+    if (univariateResults != nullptr) {
+        const IntervalList& binned = univariateResults->GetIntervals(variableIndex);
+        intervals.insert(intervals.end(), binned.begin(), binned.end());
+    }
+    result_tables::AddIntervalTable(*table, intervals);
+}
+
+void NPARWilcoxonSR::AddStatisticsTable(XMLElement& algorithm) const
+{
+    XMLElement* table = result_tables::AddStructuredTable(algorithm, "StatisticsResult");
+    result_tables::AddDoubleAttribute(*table, "TotalN", totalN);
+    result_tables::AddDoubleAttribute(*table, "TestStatistic", result.positiveRankSum);
+    result_tables::AddDoubleAttribute(*table, "StandardError", result.standardError);
+    result_tables::AddAttribute(*table, "StandardTestStatistic", FormatOrMissing(result.z));
+    result_tables::AddAttribute(*table, "AsymptoticSig2Tailed", FormatOrMissing(result.pTwoTailed));
+}
+
+std::unique_ptr<XMLElement> NPARWilcoxonSR::CreateResult()
+{
+    auto algorithm = CreateTestElement("OWilcoxonSignedRanks", result_kind::kOneSample, sigLevel,
+                                       PValueForDecision(result.pTwoTailed));
+    AddCondition(*algorithm, "O_WilcoxonSignedRanks_2",
+                 {result_tables::FormatInteger(variableIndex),
+                  testValueKnown ? FormatOrMissing(testValue) : std::string("__MISSING__")});
+    AddMessageTable(*algorithm);
+    if (Failed())
+        return algorithm;
+    AddDistributionTable(*algorithm);
+    AddStatisticsTable(*algorithm);
+    return algorithm;
+}

@@ -1,0 +1,54 @@
+// One-sample Wilcoxon signed-rank test: whether the median of a continuous field equals a
+// hypothesised value (the user's, or else the field's observed median). One pass over the
+// records in any order; the differences are ranked at the end of the pass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "stattests/NPARRank.h"
+#include "stattests/NPARTest.h"
+#include "stattests/SignedRankStatistic.h"
+
+class NPARWilcoxonSR : public NPARTest {
+public:
+    explicit NPARWilcoxonSR(std::unique_ptr<MCSettings> settings);
+    ~NPARWilcoxonSR() override;
+
+    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
+    MCStatus Initialize() override;
+    MCStatus ProcessRecord(const Record* record) override;
+    bool TakeRerunRequest() override { return false; }
+    MCStatus EndPass() override;
+    void AppendVariableIndices(std::vector<int64_t>& indices) override;
+    std::unique_ptr<XMLElement> CreateResult() override;
+
+    double GetTestValue() const { return testValue; }
+    double GetTotalN() const { return totalN; }
+    double GetNonZeroN() const { return nonZeroN; }
+    const SignedRankResult& GetResult() const { return result; }
+
+private:
+    void ReadSettings();
+    void AddDistributionTable(XMLElement& algorithm) const;
+    void AddStatisticsTable(XMLElement& algorithm) const;
+
+    int32_t weightIndex = -1;
+    int32_t variableIndex = -1;
+    bool userSpecifiesTestValue = false;
+    bool testValueKnown = false;
+    double testValue = 0.0;
+    double observedMedian = 0.0;
+    double sigLevel = 0.05;
+    UnivariateResults* univariateResults = nullptr;
+    double totalN = 0.0;
+    // Records equal to the hypothesised median, in 64 bits against large weights.
+    int64_t zeroDifferenceCount = 0;
+    // Only rank sums are read, so the ranker keeps no per-value rank lists.
+    NPARRank ranker{false};
+    std::vector<std::pair<double, double>> differences;
+    double nonZeroN = 0.0;
+    SignedRankResult result;
+};

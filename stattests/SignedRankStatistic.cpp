@@ -1,0 +1,33 @@
+#include "stattests/SignedRankStatistic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "algcore/MCDistFun.h"
+#include "algcore/MCMV.h"
+
+SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker)
+{
+    std::sort(differences.begin(), differences.end(),
+              [](const auto& a, const auto& b) { return std::fabs(a.first) < std::fabs(b.first); });
+    ranker.Reset();
+    for (const auto& [d, w] : differences)
+        ranker.AddValue(std::fabs(d), w, d > 0.0 ? 1.0 : -1.0);
+    ranker.CloseTieGroup();
+
+    SignedRankResult result;
+    const auto& groups = ranker.GetAllGroupStats();
+    const auto positive = groups.find(1.0);
+    result.positiveRankSum = positive != groups.end() ? positive->second.rankSum : 0.0;
+    const double variance = n * (n + 1.0) * (2.0 * n + 1.0) / 24.0 - ranker.GetTieCorrectionSum() / 48.0;
+    result.standardError = std::sqrt(std::max(variance, 0.0));
+    if (!(result.standardError > 0.0)) {
+        // Without a non-zero difference there is no distribution to refer T+ to.
+        result.z = result.pOneTailed = result.pTwoTailed = MCMV::Missing();
+        return result;
+    }
+    result.z = (result.positiveRankSum - n * (n + 1.0) / 4.0) / result.standardError;
+    result.pOneTailed = MCDistFun::UpperStdNorm(std::fabs(result.z));
+    result.pTwoTailed = 2.0 * result.pOneTailed;
+    return result;
+}

@@ -1,0 +1,21 @@
+// Wilcoxon signed-rank statistic of a set of non-zero differences: the rank sum of the positive
+// differences among the ranked absolute differences, with its normal approximation (tie
+// correction, no continuity correction).
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "stattests/NPARRank.h"
+
+struct SignedRankResult {
+    double positiveRankSum = 0.0;  // T+
+    double standardError = 0.0;
+    double z = 0.0;  // MCMV::Missing() when the standard error is 0 (no non-zero difference)
+    double pOneTailed = 0.0;
+    double pTwoTailed = 0.0;
+};
+
+// `differences` holds (difference, weight) pairs and is sorted by absolute value in place; n is
+// the sum of their weights. `ranker` is reset and left holding the ranking.
+SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker);

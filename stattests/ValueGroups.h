@@ -1,0 +1,53 @@
+// Runs of equal values in ascending data, with their weighted counts: goodness-of-fit statistics
+// compare the distribution functions once per distinct value, just before and at its jump.
+#pragma once
+
+#include <cstdint>
+
+#include "algcore/MCMV.h"
+
+class ValueGroups {
+public:
+    // `total` is the weighted sample size: a group never grows beyond it.
+    explicit ValueGroups(int64_t total = 0) : totalN(total) {}
+
+    void Reset(int64_t total)
+    {
+        totalN = total;
+        cumulativeCount = 0;
+        groupCount = 0;
+        groupValue = MCMV::Missing();
+    }
+
+    // Adds one value of weight w. When it closes the open group, onClose(value, cumulative
+    // count up to and including the group, group count) is called first.
+    template <class OnClose>
+    void Add(double x, int64_t w, OnClose&& onClose)
+    {
+        if (MCMV::IsMissing(groupValue))
+            groupValue = x;
+        if (x == groupValue && cumulativeCount < totalN) {
+            cumulativeCount += w;
+            groupCount += w;
+            return;
+        }
+        onClose(groupValue, cumulativeCount, groupCount);
+        cumulativeCount += w;
+        groupValue = x;
+        groupCount = w;
+    }
+
+    // Closes the last group, if any value arrived.
+    template <class OnClose>
+    void Finish(OnClose&& onClose)
+    {
+        if (!MCMV::IsMissing(groupValue))
+            onClose(groupValue, cumulativeCount, groupCount);
+    }
+
+private:
+    int64_t totalN;
+    int64_t cumulativeCount = 0;  // weighted count up to and including the open group
+    double groupValue = MCMV::Missing();
+    int64_t groupCount = 0;
+};
