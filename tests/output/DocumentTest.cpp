@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <cmath>
+#include <sstream>
+
+#include "data/InitialDataReader.h"
+#include "data/NParMemoIterator.h"
+#include "data/UnivariateStore.h"
+#include "output/DataDictionary.h"
+#include "output/FieldInfos.h"
+#include "output/ResultTables.h"
+#include "output/ResultWriter.h"
+#include "planner/EngineFixtures.h"
+#include "planner/NPARPlanner.h"
+
+namespace {
+
+const std::string kOddCategory = "x&<>\"y'";
+
+// A planner run over: 0 "s" strings (one with ";" and one with XML specials), 1 "g" numeric,
+// 2 "x" continuous, 3 "id" case identifier, 4 "w" weight, 5 "d" date.
+struct DocumentRun {
+    MCVarList list;
+    MCSettings settings;
+    fixtures::VectorSource source;
+    std::unique_ptr<NPARPlanner> planner;
+
+    DocumentRun() {
+        list.AddNewVar(fixtures::Strings("s", {"a;b", kOddCategory, "back\\slash"}));
+        list.AddNewVar(std::make_unique<MCCatVar>("g", "Group label", kStorageInteger, false, true,
+                                                  std::vector<MCCategory>{{1.0, "1", "low"}, {2.0, "2", ""}}));
+        list.AddNewVar(fixtures::Continuous("x"));
+        list.AddNewVar(fixtures::Continuous("id"));
+        list.AddNewVar(fixtures::Continuous("w"));
+        list.AddNewVar(fixtures::Continuous("d", kStorageDate));
+        list.SetFreqWeightVariable(4);
+        list.SetCounts(12.0, 6.0, 1.0, 0.0, 2.0);
+        for (int i = 0; i < 6; ++i) {
+            source.Add({static_cast<double>(i % 3), static_cast<double>(i % 2), i * 1.5, i + 1.0, 2.0, 19000.0});
+        }
+        settings.AddSetting("caseIDVariableName", "id");
+        settings.AddSetting("NParStatXMLModelID", 7);
+        for (const char* field : {"s", "g", "id"}) {
+            MCSettings entry;
+            entry.AddSetting("variableName", field);
+            entry.AddSetting("classFormation", "getFromData");
+            settings.AddSetting("OChiSquare", entry);
+        }
+    }
+    std::string Write(const HostInformation* header = nullptr) {
+        if (!planner) {
+            planner = std::make_unique<NPARPlanner>(settings, list);
+            EXPECT_TRUE(planner->Execute(source, 0).IsOK());
+        }
+        std::ostringstream out;
+        EXPECT_TRUE(planner->WriteResults(out, header).IsOK());
+        return out.str();
+    }
+};
+
+std::vector<std::string> ChildNames(const pugi::xml_node& node) {
+    std::vector<std::string> names;
+    for (const auto& child : node.children()) names.emplace_back(child.name());
+    return names;
+}
+
+pugi::xml_node NPAROutput(const pugi::xml_document& doc) {
+    return doc.child("StatXML").child("Extension").child("NPAROutput");
+}
+
+}  // namespace
+
+TEST(ResultDocument, ReparsesWithTheDocumentSkeleton) {
+    DocumentRun run;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(run.Write().c_str()));
+    pugi::xml_node root = doc.child("StatXML");
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"PMMLModel", "DescriptiveModel", "Extension"}));
+    EXPECT_STREQ(root.attribute("version").value(), "1.0");
+    EXPECT_STREQ(root.attribute("xmlns:xsi").value(), "http://www.w3.org/2001/XMLSchema-instance");
+    EXPECT_NE(std::string(root.attribute("xsi:schemaLocation").value()).find("StatXML_7.0.xsd"), std::string::npos);
+    EXPECT_STREQ(root.child("PMMLModel").attribute("modelID").value(), "7");
+    EXPECT_STREQ(root.child("PMMLModel").attribute("modelType").value(), "NonParametricTests");
+    EXPECT_EQ(ChildNames(root.child("PMMLModel")), std::vector<std::string>{"PredictiveSummary"});
+    pugi::xml_node counts = root.child("DescriptiveModel").child("DescriptiveSummary").child("Counts");
+    EXPECT_STREQ(counts.attribute("totalFreq").value(), "12");
+    EXPECT_STREQ(counts.attribute("droppedFreq").value(), "2");
+    EXPECT_EQ(ChildNames(NPAROutput(doc)),
+              (std::vector<std::string>{"Header", "DataDictionary", "NonParametricTests", "FieldInfos"}));
+    pugi::xml_node tests = NPAROutput(doc).child("NonParametricTests");
+    EXPECT_STREQ(tests.attribute("number").value(), "3");
+    EXPECT_STREQ(tests.attribute("missingTreatment").value(), "analysis");
+    EXPECT_STREQ(tests.attribute("ksSimCILevel").value(), "99");
+    EXPECT_EQ(ChildNames(tests), (std::vector<std::string>(3, "Algorithm")));
+}
+
+TEST(ResultDocument, DataDictionaryDescribesEveryFieldAndRoundTripsCategoryTexts) {
+    DocumentRun run;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(run.Write().c_str()));
+    pugi::xml_node dictionary = NPAROutput(doc).child("DataDictionary");
+    EXPECT_STREQ(dictionary.attribute("numberOfFields").value(), "6");
+    std::vector<std::string> types;
+    for (const auto& field : dictionary.children("DataField")) {
+        types.push_back(std::string(field.attribute("optype").value()) + "/" + field.attribute("dataType").value());
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"categorical/string", "categorical/double", "continuous/double",
+                                               "continuous/double", "continuous/double",
+                                               "continuous/dateDaysSince[1970]"}));
+    pugi::xml_node strings = dictionary.find_child_by_attribute("DataField", "name", "s");
+    EXPECT_FALSE(strings.attribute("displayName"));
+    std::vector<std::string> values;
+    for (const auto& value : strings.children("Value")) values.emplace_back(value.attribute("value").value());
+    EXPECT_EQ(values, (std::vector<std::string>{"a\\;b", kOddCategory, "back\\\\slash"}));
+    pugi::xml_node numbers = dictionary.find_child_by_attribute("DataField", "name", "g");
+    EXPECT_STREQ(numbers.attribute("displayName").value(), "Group label");
+    EXPECT_STREQ(numbers.first_child().attribute("displayValue").value(), "low");
+    EXPECT_FALSE(numbers.last_child().attribute("displayValue"));
+    EXPECT_STREQ(numbers.last_child().attribute("property").value(), "valid");
+}
+
+TEST(ResultDocument, FieldInfosCarryTheDescribedCategoricalCounts) {
+    DocumentRun run;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(run.Write().c_str()));
+    std::vector<std::string> described;
+    for (const auto& info : NPAROutput(doc).child("FieldInfos").children("FieldInfo")) {
+        described.emplace_back(info.attribute("varIndex").value());
+    }
+    EXPECT_EQ(described, (std::vector<std::string>{"0", "1"}));
+    pugi::xml_node distribution = NPAROutput(doc).child("FieldInfos").first_child().first_child();
+    EXPECT_STREQ(distribution.attribute("name").value(), "CategoricalDistribution");
+    EXPECT_STREQ(distribution.child("Attribute").attribute("value").value(), "12");
+    pugi::xml_node interval = distribution.child("SimpleTable");
+    EXPECT_STREQ(interval.child("RowNames").text().get(), "count;value");
+    EXPECT_STREQ(interval.child("Row").text().get(), "4;4;4");
+    EXPECT_STREQ(interval.child("Row").next_sibling("Row").text().get(), "0;1;2");
+}
+
+TEST(FieldInfos, LeaveOutWeightCaseIdentifierAndUndescribedFields) {
+    DocumentRun run;
+    std::vector<int32_t> fields{0, 1, 2, 3, 4, 5};
+    InitialDataReader reader(&run.source, false, &fields, &run.list);
+    ASSERT_TRUE(reader.Read().IsOK());
+    NParMemoIterator memo;
+    memo.SetStore(&reader);
+    UnivariateStore store(&memo, &run.list);
+    for (int32_t field : {2, 3, 4, 5}) {
+        for (int32_t code : {6, 2, 3, 0, 1}) store.Request(field, code);
+    }
+    store.SetWeightIndex(4);
+    ASSERT_TRUE(store.Run().IsOK());
+    UnivariateResults results(&store);
+    auto infos = CreateFieldInfos(run.list, results, 4, 3);
+    ASSERT_EQ(infos->GetChildren().size(), 1u);
+    const XMLElement& info = *infos->GetChildren()[0];
+    EXPECT_EQ(*info.GetAttribute("varIndex"), "2");
+    const XMLElement& distribution = *info.GetChildren()[0];
+    EXPECT_EQ(*distribution.GetAttribute("name"), "ContinuousDistribution");
+    std::vector<std::string> attributes;
+    for (const auto& child : distribution.GetChildren()) {
+        if (child->GetTag() == "Attribute") attributes.push_back(*child->GetAttribute("name") + "=" + *child->GetAttribute("value"));
+    }
+    // x = 0, 1.5, ..., 7.5, each weighted 2.
+    EXPECT_EQ(attributes, (std::vector<std::string>{"TotalN=12", "Min=0", "Max=7.5", "Mean=3.75",
+                                                    "StdDev=" + result_tables::FormatDouble(std::sqrt(2 * 39.375 / 11))}));
+    const XMLElement* interval = distribution.FindChild("SimpleTable");
+    ASSERT_NE(interval, nullptr);
+    // Five non-empty intervals and the zeros pair at the end.
+    EXPECT_EQ(interval->GetChildren()[2]->GetText(), "2;2;2;2;2;2");
+    EXPECT_EQ(interval->GetChildren()[3]->GetText(), "1.5;3;4.5;6;7.5;0");
+}
+
+TEST(ResultDocument, HeaderUsesTheHostsTextsOrBuiltInOnes) {
+    DocumentRun run;
+    pugi::xml_document plain;
+    ASSERT_TRUE(plain.load_string(run.Write().c_str()));
+    pugi::xml_node application = NPAROutput(plain).child("Header").child("Application");
+    EXPECT_STREQ(application.attribute("name").value(), "NonparametricTests");
+    EXPECT_FALSE(application.attribute("version"));
+    EXPECT_STRNE(NPAROutput(plain).child("Header").attribute("copyright").value(), "");
+
+    HostInformation host{"Analyst", "2.1", "(c) host", false};
+    pugi::xml_document given;
+    ASSERT_TRUE(given.load_string(run.Write(&host).c_str()));
+    pugi::xml_node header = NPAROutput(given).child("Header");
+    EXPECT_STREQ(header.attribute("copyright").value(), "(c) host");
+    EXPECT_STREQ(header.child("Application").attribute("name").value(), "Analyst");
+    EXPECT_STREQ(header.child("Application").attribute("version").value(), "2.1");
+}
+
+TEST(ResultDocument, CanBeWrittenAgainFromTheSameRun) {
+    DocumentRun run;
+    const std::string first = run.Write();
+    EXPECT_EQ(run.Write(), first);
+    EXPECT_NE(first.find("OChiSquare"), std::string::npos);
+}
+
+TEST(ResultTables, SharedShapes) {
+    XMLElement parent("Algorithm");
+    result_tables::AddBoxTable(parent, {});
+    result_tables::AddBoxTable(parent, {1.0, 2.5, 3.0, 4.0, 1e20});
+    result_tables::AddOutliersTable(parent, {}, {}, {}, {});
+    result_tables::AddOutliersTable(parent, {1.0, 2.0}, {9.0, 10.0}, {11.0, 12.9}, {-3.7, 14.0});
+    result_tables::AddIntervalTable(parent, {{0, 0.0}, {2, 1.25}, {1, 3.0}, {0, 0.0}});
+    result_tables::AddCategoryIntervalTable(parent, {{0, 5}, {2, 7}}, 3);
+    std::vector<std::string> rows;
+    for (const auto& table : parent.GetChildren()) {
+        for (const auto& child : table->GetChildren()) {
+            if (child->GetTag() == "Row") rows.push_back(child->GetText());
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{";;;;", "1;2.5;3;4;1e+20", "", "", "2;1;10;9", "12;11;14;-3",
+                                              "2;1", "1.25;3", "5;0;7", "0;1;2"}));
+    EXPECT_EQ(result_tables::JoinRow({}), "");
+    EXPECT_EQ(result_tables::JoinRow({"", "a"}), ";a");
+}
+
+TEST(ResultTables, AStringCategoryEscapesSemicolonAndBackslash) {
+    EXPECT_EQ(EscapeCategoryText("a;b\\c"), "a\\;b\\\\c");
+    EXPECT_EQ(EscapeCategoryText(kOddCategory), kOddCategory);
+}
