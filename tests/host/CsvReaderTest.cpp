@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/CsvReader.h"
+#include "host/HostError.h"
+
+namespace {
+
+// The table as text: "name=cell|cell;name=..." with <NA> for a missing cell.
+std::string Dump(const CsvTable& table) {
+    std::string text;
+    for (std::size_t c = 0; c < table.names.size(); ++c) {
+        text += (c ? ";" : "") + table.names[c] + "=";
+        for (std::size_t r = 0; r < table.RowCount(); ++r) {
+            const CsvCell cell = table.columns[c][r];
+            text += (r ? "|" : "") + (cell.IsMissing() ? std::string("<NA>") : std::string(table.Text(cell)));
+        }
+    }
+    return text;
+}
+
+struct GoodCase {
+    const char* what;
+    std::string input;
+    std::string table;
+    std::vector<std::uint64_t> lines;
+};
+
+class CsvGood : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(CsvGood, ReadsCellsAndRecordLines) {
+    const CsvTable table = ParseCsvText(GetParam().input, "t.csv");
+    EXPECT_EQ(Dump(table), GetParam().table);
+    EXPECT_EQ(table.rowLines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvGood,
+    testing::Values(
+        GoodCase{"plain LF", "a,b\n1,2\n3,4\n", "a=1|3;b=2|4", {2, 3}},
+        GoodCase{"CRLF and no final break", "a,b\r\n1,2\r\n3,4", "a=1|3;b=2|4", {2, 3}},
+        GoodCase{"quoted comma and doubled quote", "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n", "a=x,y;b=say \"hi\"", {2}},
+        GoodCase{"line break inside quotes moves the line count", "a,b\n\"one\ntwo\",1\n3,4\n", "a=one\ntwo|3;b=1|4", {2, 4}},
+        GoodCase{"CRLF inside quotes is kept", "a\n\"x\r\ny\"\n", "a=x\r\ny", {2}},
+        GoodCase{"empty, quoted empty and NA are missing; quoted NA is text", "a,b,c,d\n,\"\",NA,\"NA\"\n",
+                 "a=<NA>;b=<NA>;c=<NA>;d=NA", {2}},
+        GoodCase{"NA inside a longer word is text", "a\nNAN\nNA \n", "a=NAN|NA ", {2, 3}},
+        GoodCase{"byte-order mark dropped", "\xEF\xBB\xBF" "a,b\n1,2\n", "a=1;b=2", {2}},
+        GoodCase{"empty lines skipped", "a,b\n\n1,2\r\n\r\n3,4\n\n", "a=1|3;b=2|4", {3, 5}},
+        GoodCase{"quote inside an unquoted field is a character", "a\n5'10\"\n", "a=5'10\"", {2}},
+        GoodCase{"header only", "a,b\n", "a=;b=", {}},
+        GoodCase{"UTF-8 text and a column named NA", "NA,b\n\xC3\xA9t\xC3\xA9,\xE2\x82\xAC\n", "NA=\xC3\xA9t\xC3\xA9;b=\xE2\x82\xAC", {2}},
+        GoodCase{"trailing empty field", "a,b\n1,\n", "a=1;b=<NA>", {2}}),
+    [](const testing::TestParamInfo<GoodCase>& info) { return "case" + std::to_string(info.index); });
+
+struct BadCase {
+    std::string input;
+    std::string error;
+};
+
+class CsvBad : public testing::TestWithParam<BadCase> {};
+
+TEST_P(CsvBad, NamesTheFault) {
+    try {
+        ParseCsvText(GetParam().input, "t.csv");
+        FAIL() << "no error for: " << GetParam().input;
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvBad,
+    testing::Values(
+        BadCase{"", "t.csv: the file is empty (a header row naming the columns is expected)"},
+        BadCase{"\n\r\n", "t.csv: the file is empty (a header row naming the columns is expected)"},
+        BadCase{"a,b\n1,2\n3,\"open\n4,5\n", "t.csv:3:3: unterminated quoted field (the quote opened here is never closed)"},
+        BadCase{"a,b,c\n1,2,3\n4,5\n", "t.csv:3: record has 2 fields, the header has 3"},
+        BadCase{"a,b\n1,2\n3,4,5\n", "t.csv:3:5: record has more fields than the header's 2"},
+        BadCase{"a\n\"multi\nline\",x\n", "t.csv:3:7: record has more fields than the header's 1"},
+        BadCase{"a,b\n\"x\"y,2\n", "t.csv:2:4: unexpected character after the closing quote of a field"},
+        BadCase{"a,,c\n", "t.csv:1:3: column 2 of the header has no name"},
+        BadCase{"a,b,a\n", "t.csv:1:5: duplicate column name \"a\""},
+        BadCase{"a,b\n1,\xC3\xA9\xFF\n", "t.csv:2:4: invalid UTF-8 byte"},
+        BadCase{"a\n\xED\xA0\x80\n", "t.csv:2:1: invalid UTF-8 byte"},      // a surrogate
+        BadCase{"a\n\xC0\xAF\n", "t.csv:2:1: invalid UTF-8 byte"}),         // an overlong slash
+    [](const testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(CsvFile, ReadsAFileAndNamesAMissingOne) {
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "csv_reader_test.csv";
+    std::ofstream(path, std::ios::binary) << "x,y\n1,\"a\"\"b\"\n";
+    const CsvTable table = ReadCsvFile(path.string());
+    EXPECT_EQ(Dump(table), "x=1;y=a\"b");
+    std::filesystem::remove(path);
+    try {
+        ReadCsvFile(path.string());
+        FAIL() << "a missing file was read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), path.string() + ": cannot open the data file: No such file or directory");
+    }
+}
+
+}  // namespace

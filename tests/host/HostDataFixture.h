@@ -1,0 +1,31 @@
+#pragma once
+// Reads a CSV text through the host's whole data path (inference, model text, overrides), as
+// `npar` does before it loads the library.
+
+#include <string>
+
+#include "host/CsvReader.h"
+#include "host/FieldOverrides.h"
+#include "host/FieldResolver.h"
+#include "host/ModelFile.h"
+#include "host/ModelInference.h"
+
+inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelXml = "", const FieldOverrides& overrides = {}) {
+    const CsvTable table = ParseCsvText(csv, "d.csv");
+    std::vector<ColumnProfile> profiles = ProfileColumns(table);
+    DataModel model = InferModel(table, profiles);
+    if (!modelXml.empty()) ApplyModelText(model, modelXml, "m.xml");
+    ApplyFieldOverrides(model, overrides, "d.csv");
+    return ResolveFields(table, profiles, model);
+}
+
+// The error text of `action`, or "" when it succeeds.
+template <typename Action>
+std::string ErrorOf(Action action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
