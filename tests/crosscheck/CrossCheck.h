@@ -1,0 +1,65 @@
+#pragma once
+// Shared mechanics of the cross-checks: run `npar` on a data set, read the stored result
+// document, and compute the same quantities with R or SciPy on the same data.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ResultDocument.h"
+
+namespace crosscheck {
+
+// A text written to a temporary file (a parameter document, say), removed with the object.
+class TemporaryText {
+public:
+    TemporaryText(const std::string& text, const std::string& suffix);
+    ~TemporaryText();
+    TemporaryText(const TemporaryText&) = delete;
+    TemporaryText& operator=(const TemporaryText&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The path of a file in examples/.
+std::string Example(const std::string& name);
+
+// True when /usr/bin/Rscript (or, for SciPy, Debian's /usr/bin/python3 with scipy) can run.
+bool HaveR();
+bool HaveSciPy();
+
+// Runs an R script (or a Python script with SciPy) and returns every number it printed; fails
+// the test with the script's errors when it does not exit cleanly. Print with sprintf("%.17g").
+std::vector<double> RunR(const std::string& script);
+std::vector<double> RunSciPy(const std::string& script);
+
+// One `npar run --out <temporary folder> --quiet <arguments>`: its exit code, what it printed, and
+// the stored document read back (null when none was written).
+struct NparRun {
+    int exitCode = -1;
+    std::string output;
+    std::unique_ptr<ResultDocument> document;
+};
+NparRun RunNpar(const std::vector<std::string>& arguments);
+
+// The results of `algorithm` whose Condition names `field` as its first placeholder, in order.
+std::vector<const AlgorithmResult*> ResultsFor(const ResultDocument& document, const std::string& algorithm,
+                                               const std::string& field);
+
+// A number of a result table ("StatisticsResult/TestStatistic"); fails the test when absent.
+double Number(const AlgorithmResult& result, const std::string& path);
+
+// |actual - expected| <= relative * |expected|, reported with both values at full precision.
+::testing::AssertionResult RelativelyNear(double actual, double expected, double relative);
+
+}  // namespace crosscheck
+
+// Skips the test with the reason when R is not installed.
+#define NPAR_REQUIRE_R()                                                                       \
+    if (!crosscheck::HaveR())                                                                  \
+    GTEST_SKIP() << "Rscript not found at /usr/bin/Rscript (Debian package r-base-core); "    \
+                    "the comparison with R cannot run"
