@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "HostDataFixture.h"
+#include "cfapi/cf_api.h"
+#include "host/DataModelXml.h"
+#include "host/DeliveryPlan.h"
+#include "host/PreparedRecords.h"
+#include "host/RecordIterator.h"
+#include "host/Requirements.h"
+
+namespace {
+
+struct Required {
+    std::string field, encoding, rename;
+};
+
+// An execution-requirements document in the library's form.
+std::string RequirementsXml(const std::vector<std::string>& excludeUserMissing, const std::string& weight,
+                            const std::vector<std::string>& listwise, const std::vector<Required>& required) {
+    std::string xml = "<ExecutionRequirements><Operation id=\"1\" componentId=\"missingValues\" moduleId=\"npar.missingValues\" inputIds=\"\" dependencyIds=\"\"><Parameters>";
+    const auto list = [&](const char* name, const std::vector<std::string>& names) {
+        xml += std::string("<Parameter name=\"") + name + "\"><ListValue>";
+        for (const std::string& n : names) xml += "<Value value=\"" + n + "\"/>";
+        xml += "</ListValue></Parameter>";
+    };
+    if (!excludeUserMissing.empty()) list("excludeUserMissing", excludeUserMissing);
+    if (!weight.empty()) {
+        xml += "<Parameter name=\"frequencyWeight\"><StructuredValue><Attribute name=\"field\" value=\"" + weight +
+               "\"/><Attribute name=\"weightAdjustment\" value=\"round\"/></StructuredValue></Parameter>";
+    }
+    if (!listwise.empty()) list("listwiseDelete", listwise);
+    xml += "</Parameters></Operation><Operation id=\"2\" componentId=\"encoding\" moduleId=\"npar.encoding\" inputIds=\"\" dependencyIds=\"\"><Parameters><Parameter name=\"requiredFields\"><ListValue>";
+    for (const Required& r : required) {
+        xml += "<StructuredValue><Attribute name=\"field\" value=\"" + r.field + "\"/><Attribute name=\"categoryEncoding\" value=\"" + r.encoding + "\"/>";
+        if (!r.rename.empty()) xml += "<Attribute name=\"rename\" value=\"" + r.rename + "\"/>";
+        xml += "</StructuredValue>";
+    }
+    return xml + "</ListValue></Parameter></Parameters></Operation></ExecutionRequirements>";
+}
+
+// Records as "v v v;v v v" with "." for CF_SYSMIS.
+std::string Rows(const PreparedRecords& records) {
+    std::string text;
+    for (std::size_t r = 0; r < records.rows; ++r) {
+        text += r ? ";" : "";
+        for (std::size_t c = 0; c < records.width; ++c) {
+            const double v = records.Row(r)[c];
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%g", v);
+            text += (c ? " " : "") + (v == CF_SYSMIS ? std::string(".") : std::string(buffer));
+        }
+    }
+    return text;
+}
+
+std::string Counts(const CFRecordCounts& c) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "n=%g w=%g dropped=%g wdropped=%g bad=%g", c.unweightedCount, c.weightedCount, c.droppedCount,
+                  c.weightedDroppedCount, c.badWeightCount);
+    return buffer;
+}
+
+struct PreparationCase {
+    const char* what;
+    std::string csv;
+    std::string model;
+    std::string requirements;
+    std::string rows;
+    std::string counts;
+};
+
+class Preparation : public testing::TestWithParam<PreparationCase> {};
+
+TEST_P(Preparation, DeliversWhatTheRequirementsAsk) {
+    const PreparationCase& c = GetParam();
+    const ResolvedData data = ResolveCsv(c.csv, c.model);
+    const DeliveryPlan plan = BuildDeliveryPlan(data, ParseExecutionRequirements(c.requirements));
+    const PreparedRecords records = PrepareRecords(data, plan);
+    EXPECT_EQ(Rows(records), c.rows) << c.what;
+    EXPECT_EQ(Counts(records.totals), c.counts) << c.what;
+}
+
+const char* const kLikert = R"(<DataModel>
+  <Field name="q" level="ordinal"><Missing value="9"/></Field>
+  <Field name="s" level="nominal"><Missing value="dk"/></Field>
+  <Field name="x"><Missing value="-1"/></Field>
+</DataModel>)";
+const char* const kLikertCsv = "q,s,x\n1,a,0.5\n3,dk,-1\n9,b,2\n2,,7\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Preparation,
+    testing::Values(
+        PreparationCase{"ordinal numeric as indices with its raw copy beside it; missing as -1 and sysmis",
+                        "q,x\n5,1.5\n3,\n,2\n5,4\n", "<DataModel><Field name=\"q\" level=\"ordinal\"/></DataModel>",
+                        RequirementsXml({}, "", {}, {{"q", "ordinal", ""}, {"q", "none", "$_q"}, {"x", "none", ""}}),
+                        "1 5 1.5;0 3 .;-1 . 2;1 5 4", "n=4 w=4 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"user-missing excluded: categories compacted, values missing", kLikertCsv, kLikert,
+                        RequirementsXml({"q", "s", "x"}, "", {}, {{"q", "ordinal", ""}, {"s", "nominal", ""}, {"x", "none", ""}}),
+                        "0 0 0.5;2 -1 .;-1 1 2;1 -1 7", "n=4 w=4 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"user-missing included: they are ordinary categories and values", kLikertCsv, kLikert,
+                        RequirementsXml({}, "", {}, {{"q", "ordinal", ""}, {"s", "nominal", ""}, {"x", "none", ""}}),
+                        "0 0 0.5;2 2 -1;3 1 2;1 -1 7", "n=4 w=4 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"listwise over excluded user-missing values", kLikertCsv, kLikert,
+                        RequirementsXml({"q", "s", "x"}, "", {"q", "s", "x"}, {{"q", "ordinal", ""}, {"s", "nominal", ""}, {"x", "none", ""}}),
+                        "0 0 0.5", "n=1 w=1 dropped=3 wdropped=3 bad=0"},
+        PreparationCase{"weights rounded half away from zero; missing, negative and below 0.5 are bad", "x,w\n1,1.4\n2,2.5\n3,0.49\n4,-2\n5,\n6,0.5\n,3\n", "",
+                        RequirementsXml({}, "w", {"x", "w"}, {{"x", "none", ""}, {"w", "none", ""}}),
+                        "1 1;2 3;6 1", "n=3 w=5 dropped=1 wdropped=3 bad=3"},
+        PreparationCase{"a field listed twice is delivered once, in first position", "g,y\nb,1\na,2\n", "",
+                        RequirementsXml({}, "", {}, {{"y", "none", ""}, {"g", "nominal", ""}, {"g", "nominal", ""}}),
+                        "1 1;2 0", "n=2 w=2 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"unencoded text field still arrives as indices", "id,y\nP2,1\nP1,2\n", "",
+                        RequirementsXml({}, "", {"id"}, {{"y", "none", ""}, {"id", "none", ""}}),
+                        "1 1;2 0", "n=2 w=2 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"dates delivered as day numbers", "d\n1970-01-11\n", "<DataModel><Field name=\"d\" storage=\"date\"/></DataModel>",
+                        RequirementsXml({}, "", {}, {{"d", "none", ""}}), "10", "n=1 w=1 dropped=0 wdropped=0 bad=0"}),
+    [](const testing::TestParamInfo<PreparationCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(PreparedModel, DescribesTheDeliveredValues) {
+    const ResolvedData data = ResolveCsv(kLikertCsv, kLikert);
+    const DeliveryPlan plan = BuildDeliveryPlan(
+        data, ParseExecutionRequirements(RequirementsXml({"q", "s"}, "", {}, {{"q", "ordinal", ""}, {"q", "none", "$_q"}, {"s", "nominal", ""}})));
+    EXPECT_EQ(DataModelXml(plan.model), R"(<DataModel>
+  <Field name="q" level="ordinal" storage="integer">
+    <Category value="1"/>
+    <Category value="2"/>
+    <Category value="3"/>
+  </Field>
+  <Field name="$_q" level="continuous" storage="integer" copyOf="q"/>
+  <Field name="s" level="nominal" storage="string">
+    <Category value="a"/>
+    <Category value="b"/>
+  </Field>
+</DataModel>
+)");
+}
+
+TEST(PreparedModel, WeightAttributeOnlyWhenTheWeightIsDelivered) {
+    const ResolvedData data = ResolveCsv("x,w\n1,2\n", "<DataModel frequencyWeight=\"w\"/>");
+    EXPECT_EQ(DataModelXml(BuildDeliveryPlan(data, ParseExecutionRequirements(RequirementsXml({}, "w", {"w"}, {{"x", "none", ""}, {"w", "none", ""}}))).model),
+              "<DataModel frequencyWeight=\"w\">\n  <Field name=\"x\" level=\"continuous\" storage=\"integer\"/>\n  <Field name=\"w\" level=\"continuous\" storage=\"integer\"/>\n</DataModel>\n");
+    EXPECT_EQ(DataModelXml(BuildDeliveryPlan(data, ParseExecutionRequirements(RequirementsXml({}, "w", {"w"}, {{"x", "none", ""}}))).model),
+              "<DataModel>\n  <Field name=\"x\" level=\"continuous\" storage=\"integer\"/>\n</DataModel>\n");
+}
+
+TEST(InputModel, ListsCategoriesLabelsMissingValuesAndWeight) {
+    const ResolvedData data = ResolveCsv("g,w,t\n2,1,a<b\n1,1,\"x\"\"y\"\n",
+                                         "<DataModel frequencyWeight=\"w\"><Field name=\"g\" level=\"nominal\" label=\"Group &amp; arm\"><Category value=\"1\" label=\"one\"/><Category value=\"2\"/><Missing value=\"0\"/></Field></DataModel>");
+    EXPECT_EQ(DataModelXml(DescribeInputModel(data)), R"(<DataModel frequencyWeight="w">
+  <Field name="g" label="Group &amp; arm" level="nominal" storage="integer">
+    <Category value="1" label="one"/>
+    <Category value="2"/>
+    <Missing value="0"/>
+  </Field>
+  <Field name="w" level="continuous" storage="integer"/>
+  <Field name="t" level="nominal" storage="string">
+    <Category value="a&lt;b"/>
+    <Category value="x&quot;y"/>
+  </Field>
+</DataModel>
+)");
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string requirements;
+    std::string error;
+};
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, RequirementsTheHostCannotApply) {
+    const ResolvedData data = ResolveCsv("x,g\n1,a\n");
+    EXPECT_EQ(ErrorOf([&] { BuildDeliveryPlan(data, ParseExecutionRequirements(GetParam().requirements)); }), GetParam().error) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    testing::Values(
+        RefusalCase{"unknown field", RequirementsXml({}, "", {}, {{"y", "none", ""}}),
+                    "the library asked for field \"y\" (a required field), which is not a column of d.csv"},
+        RefusalCase{"unknown listwise field", RequirementsXml({}, "", {"z"}, {{"x", "none", ""}}),
+                    "the library asked for field \"z\" (listwise deletion), which is not a column of d.csv"},
+        RefusalCase{"continuous field as categories", RequirementsXml({}, "", {}, {{"x", "ordinal", ""}}),
+                    "the library asked for category indices of the continuous field \"x\""},
+        RefusalCase{"two fields under one name", RequirementsXml({}, "", {}, {{"x", "none", ""}, {"g", "none", "x"}}),
+                    "the library asked for two different fields named \"x\""},
+        RefusalCase{"text weight", RequirementsXml({}, "g", {}, {{"x", "none", ""}}), "the library asked to weight by the text field \"g\""},
+        RefusalCase{"no encoding operation", "<ExecutionRequirements/>",
+                    "the library's execution requirements cannot be applied: no encoding operation names the fields to deliver"},
+        RefusalCase{"unknown operation", "<ExecutionRequirements><Operation componentId=\"sorting\"/></ExecutionRequirements>",
+                    "the library's execution requirements cannot be applied: unknown operation \"sorting\""},
+        RefusalCase{"unknown encoding", RequirementsXml({}, "", {}, {{"x", "dummy", ""}}),
+                    "the library's execution requirements cannot be applied: unknown category encoding \"dummy\" of field \"x\""},
+        RefusalCase{"not XML", "<Exec", "the library's execution requirements cannot be applied: the document is not well-formed XML"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return "case" + std::to_string(info.index); });
+
+// The library reads the records in several passes; counts must not grow with each pass.
+TEST(Iterator, RewindsAndCountsEachRecordOnce) {
+    const ResolvedData data = ResolveCsv("x,w\n1,2\n2,\n3,1\n");
+    const DeliveryPlan plan = BuildDeliveryPlan(data, ParseExecutionRequirements(RequirementsXml({}, "w", {}, {{"x", "none", ""}})));
+    const PreparedRecords records = PrepareRecords(data, plan);
+    RecordIterator iterator(records, "<DataModel/>");
+    CFIterator* it = iterator.Iterator();
+    std::int32_t status = 0;
+    const auto pass = [&] {
+        std::vector<double> seen;
+        const double* values = nullptr;
+        std::uint64_t count = 0;
+        while (it->next(it->handle, &values, &count, &status) == 0 && values != nullptr) {
+            EXPECT_EQ(count, 1u);
+            seen.push_back(values[0]);
+        }
+        return seen;
+    };
+    const double* first = nullptr;
+    std::uint64_t count = 0;
+    ASSERT_EQ(it->next(it->handle, &first, &count, &status), 0u);
+    CFRecordCounts counts{};
+    it->getCounts(it->handle, &counts, &status);
+    EXPECT_EQ(Counts(counts), "n=1 w=2 dropped=0 wdropped=0 bad=1");
+    EXPECT_EQ(pass(), (std::vector<double>{3}));
+    ASSERT_EQ(it->reset(it->handle, &status), 0u);
+    EXPECT_EQ(pass(), (std::vector<double>{1, 3}));
+    it->getCounts(it->handle, &counts, &status);
+    EXPECT_EQ(Counts(counts), "n=2 w=3 dropped=0 wdropped=0 bad=1");
+    const char* model = nullptr;
+    ASSERT_EQ(it->getDataModel(it->handle, &model, &status), 0u);
+    EXPECT_STREQ(model, "<DataModel/>");
+}
+
+}  // namespace
