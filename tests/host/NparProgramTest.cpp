@@ -1,0 +1,245 @@
+// The npar program as a user runs it: input errors, the cf_* protocol against a stand-in library
+// (tests/host/fake), and the real library end to end.
+
+#include <gtest/gtest.h>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+const std::string kNpar = NPAR_BINARY_DIR "/bin/npar";
+const std::string kFake = NPAR_BINARY_DIR "/tests/libnpar_fake_component.so";
+
+const char* const kData = "x,q,g,w\n1,2,a,1\n3,,b,2.4\n4,1,a,0.2\n7,9,b,1\n2,1,a,\n";
+
+// Requirements the stand-in publishes: x raw, q ordinal with its copy, g nominal; listwise on q;
+// q's user-missing value 9 excluded; weight w rounded.
+const char* const kRequirements =
+    "<ExecutionRequirements>"
+    "<Operation id=\"1\" componentId=\"missingValues\" moduleId=\"npar.missingValues\" inputIds=\"\" dependencyIds=\"\"><Parameters>"
+    "<Parameter name=\"excludeUserMissing\"><ListValue><Value value=\"q\"/></ListValue></Parameter>"
+    "<Parameter name=\"frequencyWeight\"><StructuredValue><Attribute name=\"field\" value=\"w\"/><Attribute name=\"weightAdjustment\" value=\"round\"/></StructuredValue></Parameter>"
+    "<Parameter name=\"listwiseDelete\"><ListValue><Value value=\"q\"/><Value value=\"w\"/></ListValue></Parameter>"
+    "</Parameters></Operation>"
+    "<Operation id=\"2\" componentId=\"encoding\" moduleId=\"npar.encoding\" inputIds=\"\" dependencyIds=\"\"><Parameters><Parameter name=\"requiredFields\"><ListValue>"
+    "<StructuredValue><Attribute name=\"field\" value=\"x\"/><Attribute name=\"categoryEncoding\" value=\"none\"/></StructuredValue>"
+    "<StructuredValue><Attribute name=\"field\" value=\"q\"/><Attribute name=\"categoryEncoding\" value=\"ordinal\"/></StructuredValue>"
+    "<StructuredValue><Attribute name=\"field\" value=\"q\"/><Attribute name=\"categoryEncoding\" value=\"none\"/><Attribute name=\"rename\" value=\"$_q\"/></StructuredValue>"
+    "<StructuredValue><Attribute name=\"field\" value=\"g\"/><Attribute name=\"categoryEncoding\" value=\"nominal\"/></StructuredValue>"
+    "<StructuredValue><Attribute name=\"field\" value=\"w\"/><Attribute name=\"categoryEncoding\" value=\"none\"/></StructuredValue>"
+    "</ListValue></Parameter></Parameters></Operation></ExecutionRequirements>";
+
+const char* const kModel = "<DataModel frequencyWeight=\"w\"><Field name=\"q\" level=\"ordinal\"><Missing value=\"9\"/></Field></DataModel>";
+
+class Program : public testing::Test {
+protected:
+    ScratchFolder scratch_;
+    std::filesystem::path Dir() const { return scratch_.Path(); }
+
+    void SetUp() override {
+        WriteWhole(Dir() / "d.csv", kData);
+        WriteWhole(Dir() / "m.xml", kModel);
+    }
+    // A parameter document for the stand-in library with the given mode.
+    std::string FakeParams(const std::string& mode) {
+        WriteWhole(Dir() / "p.xml", "<parameters>\n  <string name=\"fake\">" + mode + "</string>\n  <string name=\"marker\">" +
+                                        (Dir() / "began").string() + "</string>\n  " + kRequirements + "\n</parameters>\n");
+        return "p.xml";
+    }
+    ProgramResult Npar(const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning = {}) {
+        return RunProgram(kNpar, args, Dir(), whileRunning);
+    }
+    ProgramResult Fake(const std::string& mode, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"run", "--data", "d.csv", "--model", "m.xml", "--params", FakeParams(mode), "--library", kFake, "--out", "out"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Npar(args);
+    }
+    std::string Written() const { return ListTree(Dir() / "out"); }
+};
+
+// Exit code, and a piece of stderr that says what is wrong and where.
+struct InputCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string csv;  // replaces d.csv when not empty
+    int exitCode;
+    std::string err;
+};
+
+class ProgramInput : public Program, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(ProgramInput, RefusesWithAClearMessageAndWritesNothing) {
+    const InputCase& c = GetParam();
+    if (!c.csv.empty()) WriteWhole(Dir() / "d.csv", c.csv);
+    WriteWhole(Dir() / "bad.xml", "<parameters>\n  <string name=\"x\">a</strin>\n</parameters>\n");
+    const ProgramResult result = Npar(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.what << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << c.what << "\nstderr: " << result.err;
+    EXPECT_EQ(Written(), "") << c.what;
+    EXPECT_EQ(ReadWhole(Dir() / "d.csv"), c.csv.empty() ? kData : c.csv) << "the input was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramInput,
+    testing::Values(
+        InputCase{"missing data file", {"run", "--data", "none.csv", "--one-sample", "x", "--out", "out"}, "", 2,
+                  "npar: none.csv: cannot open the data file: No such file or directory"},
+        InputCase{"unterminated quote", {"run", "--data", "d.csv", "--one-sample", "x", "--out", "out"}, "x,y\n1,2\n3,\"oops\n", 2,
+                  "npar: d.csv:3:3: unterminated quoted field"},
+        InputCase{"ragged row", {"run", "--data", "d.csv", "--one-sample", "x", "--out", "out"}, "x,y\n1,2\n3\n", 2,
+                  "npar: d.csv:3: record has 1 field, the header has 2"},
+        InputCase{"malformed parameter document", {"run", "--data", "d.csv", "--params", "bad.xml", "--out", "out"}, "", 2,
+                  "npar: bad.xml:2:23: malformed XML: Start-end tags mismatch"},
+        InputCase{"missing parameter document", {"run", "--data", "d.csv", "--params", "none.xml", "--out", "out"}, "", 2,
+                  "npar: none.xml: cannot open the parameter document"},
+        InputCase{"unknown override field", {"run", "--data", "d.csv", "--one-sample", "x", "--ordinal", "nope", "--out", "out"}, "", 2,
+                  "npar: --ordinal: field \"nope\" is not a column of d.csv (columns: x, q, g, w)"},
+        InputCase{"bad model file", {"run", "--data", "d.csv", "--model", "bad.xml", "--one-sample", "x", "--out", "out"}, "", 2,
+                  "npar: bad.xml:2:23: malformed XML"},
+        InputCase{"missing library", {"run", "--data", "d.csv", "--one-sample", "x", "--library", "/nonexistent/libnpar.so", "--out", "out"}, "", 2,
+                  "npar: cannot load the component library /nonexistent/libnpar.so"},
+        InputCase{"unknown option", {"run", "--data", "d.csv", "--one-sampel", "x"}, "", 2, "npar: unknown option --one-sampel\nTry 'npar --help'"},
+        InputCase{"params with shortcuts", {"run", "--data", "d.csv", "--params", "bad.xml", "--one-sample", "x"}, "", 2,
+                  "npar: --params cannot be combined with --one-sample"},
+        InputCase{"no data", {"run", "--one-sample", "x"}, "", 2, "npar: npar run needs --data FILE.csv"},
+        InputCase{"missing value", {"run", "--data"}, "", 2, "npar: --data needs a value"},
+        InputCase{"bad shortcut value", {"run", "--data", "d.csv", "--one-sample", "x", "--sig", "1.5", "--out", "out"}, "", 2, "npar: --sig 1.5 is not a significance level"},
+        InputCase{"unknown command", {"frobnicate"}, "", 2, "npar: unknown command \"frobnicate\""}),
+    [](const testing::TestParamInfo<InputCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Program, HelpAndVersion) {
+    const ProgramResult help = Npar({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+    EXPECT_NE(help.out.find("OBinomial"), std::string::npos);
+    const ProgramResult version = Npar({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "npar " NPAR_VERSION "\n");
+    EXPECT_EQ(Npar({}).exitCode, 2);
+}
+
+TEST_F(Program, LibraryWithoutTheExportsIsNamed) {
+    WriteWhole(Dir() / "not-a-component.so", "");
+    const ProgramResult empty = Npar({"info", "--library", "not-a-component.so"});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.err.find("cannot load the component library not-a-component.so"), std::string::npos) << empty.err;
+    const ProgramResult other = Npar({"info", "--library", NPAR_BINARY_DIR "/bin/libnpar.so.missing"});
+    EXPECT_EQ(other.exitCode, 2);
+}
+
+TEST_F(Program, InfoShowsTheModule) {
+    const ProgramResult result = Npar({"info", "--library", kFake});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "name:      FAKE\nprovider:  host tests\nversion:   0.0.1\ncopyright: none\nlibrary:   " + kFake + "\n");
+}
+
+// The stored entry lists what the host delivered: the prepared model and both passes.
+TEST_F(Program, RunDeliversPreparedRecordsAndStoresTheEntry) {
+    const ProgramResult result = Fake("run", {"--quiet"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Result document: out/StatXML/NPARstatxml.xml\n");
+    EXPECT_EQ(Written(), "StatXML\nStatXML/NPARstatxml.xml\nStatXML/NPARstatxml.xml.meta\n");
+    EXPECT_EQ(ReadWhole(Dir() / "out/StatXML/NPARstatxml.xml.meta"), "<Metadata mediaType=\"application/vnd.qorv.stat+xml\" entryName=\"NPARstatxml.xml\"/>");
+    // Row 2 has q missing (listwise), row 3 a weight of 0.2 (bad), row 4 q = 9 (user-missing,
+    // listwise), row 5 no weight (bad); 2.4 rounds to 2.
+    const std::string records = "1 1 2 0 1\n";
+    EXPECT_EQ(ReadWhole(Dir() / "out/StatXML/NPARstatxml.xml"),
+              "model:\n<DataModel frequencyWeight=\"w\">\n"
+              "  <Field name=\"x\" level=\"continuous\" storage=\"integer\"/>\n"
+              "  <Field name=\"q\" level=\"ordinal\" storage=\"integer\">\n    <Category value=\"1\"/>\n    <Category value=\"2\"/>\n  </Field>\n"
+              "  <Field name=\"$_q\" level=\"continuous\" storage=\"integer\" copyOf=\"q\"/>\n"
+              "  <Field name=\"g\" level=\"nominal\" storage=\"string\">\n    <Category value=\"a\"/>\n    <Category value=\"b\"/>\n  </Field>\n"
+              "  <Field name=\"w\" level=\"continuous\" storage=\"real\"/>\n"
+              "</DataModel>\n"
+              "records:\n" + records + "again:\n" + records +
+              "counts: n=1 w=1 dropped=2 wdropped=3 bad=2\n"
+              "after two passes: n=1 w=1 dropped=2 wdropped=3 bad=2\n"
+              "model id: 1\n");
+}
+
+TEST_F(Program, WarningsArePrintedAndTheRunGoesOn) {
+    const ProgramResult result = Fake("warn", {"--quiet"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("warning 220021: "), std::string::npos) << result.err;
+    EXPECT_NE(Written().find("NPARstatxml.xml"), std::string::npos);
+}
+
+struct FailureCase {
+    const char* mode;
+    int exitCode;
+    std::vector<std::string> err;
+};
+
+class ProgramFailure : public Program, public testing::WithParamInterface<FailureCase> {};
+
+// A failed run prints why, and leaves an earlier document as it was.
+TEST_P(ProgramFailure, ReportsAndKeepsTheOldDocument) {
+    std::filesystem::create_directories(Dir() / "out/StatXML");
+    WriteWhole(Dir() / "out/StatXML/NPARstatxml.xml", "old");
+    const ProgramResult result = Fake(GetParam().mode);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+    for (const std::string& piece : GetParam().err) EXPECT_NE(result.err.find(piece), std::string::npos) << "missing: " << piece << "\nstderr: " << result.err;
+    EXPECT_EQ(Written(), "StatXML\nStatXML/NPARstatxml.xml\n");
+    EXPECT_EQ(ReadWhole(Dir() / "out/StatXML/NPARstatxml.xml"), "old");
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "out/escape.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramFailure,
+    testing::Values(FailureCase{"config-error", 1, {"error 220010: ", "nothing was written"}},
+                    FailureCase{"exec-error", 1, {"error 220012: ", "nothing was written"}},
+                    FailureCase{"store-nothing", 1, {"the library reported success but stored no result document"}},
+                    FailureCase{"bad-entry", 1, {"metadata names no usable file name", "cf_component_beginExecution failed with result 1"}}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+        std::string name = info.param.mode;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST_F(Program, CtrlCCancelsTheRunCleanly) {
+    std::vector<std::string> args{"run", "--data", "d.csv", "--model", "m.xml", "--params", FakeParams("wait-cancel"), "--library", kFake, "--out", "out"};
+    bool began = false;
+    const ProgramResult result = Npar(args, [&](pid_t child) {
+        began = WaitForFile(Dir() / "began", 20);
+        ::kill(child, SIGINT);
+    });
+    EXPECT_TRUE(began);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_NE(result.err.find("npar: cancelled; nothing was written"), std::string::npos) << result.err;
+    EXPECT_EQ(Written(), "");
+}
+
+TEST_F(Program, PlanShowsTheTranslationWithoutWriting) {
+    const ProgramResult result = Npar({"plan", "--data", "d.csv", "--model", "m.xml", "--params", FakeParams("run"), "--library", kFake, "--out", "out"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("OBinomial"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("240037"), std::string::npos) << result.err;
+    EXPECT_EQ(Written(), "");
+}
+
+// With the real library (libnpar.so beside npar).
+
+TEST_F(Program, UnknownAnalysisFieldIsTheLibrarysError) {
+    const ProgramResult result = Npar({"run", "--data", "d.csv", "--one-sample", "nosuchfield", "--out", "out"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("error 220011: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--one-sample names \"nosuchfield\", which is not a column of d.csv (columns: x, q, g, w)"), std::string::npos) << result.err;
+    EXPECT_EQ(Written(), "");
+}
+
+TEST_F(Program, ParameterDocumentTheLibraryRefuses) {
+    WriteWhole(Dir() / "p.xml", "<parameters><unknownKind name=\"x\">1</unknownKind></parameters>");
+    const ProgramResult result = Npar({"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("error "), std::string::npos) << result.err;
+    EXPECT_EQ(Written(), "");
+}
+
+TEST_F(Program, OneSampleRunEndToEnd) {
+    const ProgramResult result = Npar({"run", "--data", "d.csv", "--one-sample", "x"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Result document: npar-out/StatXML/NPARstatxml.xml"), std::string::npos) << result.out;
+    EXPECT_NE(ReadWhole(Dir() / "npar-out/StatXML/NPARstatxml.xml").find("<StatXML"), std::string::npos);
+}
+
+}  // namespace
