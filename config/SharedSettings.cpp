@@ -28,6 +28,7 @@ bool CopyShared(const MCSetting& setting, MCSettings& planner) {
     return false;
 }
 
+// Reads the value through the settings' own list look-up, so a single name counts as a list.
 std::vector<std::string> Names(const MCSetting& setting) {
     MCSettings single;
     single.AddSetting("names", setting.GetValue());
