@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -21,6 +22,7 @@ public:
         SkipByteOrderMark();
         CheckUtf8();
         ReadHeader();
+        ReserveRows();
         while (SkipEmptyLines()) ReadRecord();
     }
 
@@ -70,6 +72,7 @@ private:
     }
 
     void ReadHeader();
+    void ReserveRows();
     void ReadRecord();
     CsvCell ReadField();
     CsvCell ReadQuoted();
@@ -157,6 +160,18 @@ void CsvParser::ReadHeader() {
         table_.names.push_back(std::move(name));
     } while (NextField());
     table_.columns.resize(table_.names.size());
+}
+
+// Guesses the number of records from the length of the first one, so the columns rarely grow
+// (each growth copies every cell read so far).
+void CsvParser::ReserveRows() {
+    const void* end = std::memchr(data_ + pos_, '\n', size_ - pos_);
+    const std::size_t lineLength = end == nullptr ? size_ - pos_ : static_cast<const char*>(end) - (data_ + pos_) + 1;
+    const std::size_t guess = (size_ - pos_) / std::max<std::size_t>(lineLength, 1) + 16;
+    // A record takes at least one byte per field: never reserve beyond that.
+    const std::size_t rows = std::min(guess + guess / 8, (size_ - pos_) / table_.columns.size() + 1);
+    for (std::vector<CsvCell>& column : table_.columns) column.reserve(rows);
+    table_.rowLines.reserve(rows);
 }
 
 void CsvParser::ReadRecord() {

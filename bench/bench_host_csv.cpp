@@ -1,0 +1,66 @@
+// Reading and parsing a large CSV file as `npar` does before a run: the RFC 4180 reader, then
+// the number parsing of every column (level inference).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "host/CsvReader.h"
+#include "host/ModelInference.h"
+
+namespace {
+
+constexpr std::size_t kRows = 1'000'000;
+
+// id, two real columns, a short text group and a quoted text column with an escaped quote now
+// and then; written once per process.
+const std::filesystem::path& TestFile() {
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / ("npar_bench_" + std::to_string(::getpid()) + ".csv");
+        std::ofstream out(file, std::ios::binary);
+        std::mt19937_64 random(42);
+        std::normal_distribution<double> normal(50.0, 12.0);
+        static const char* const kGroups[] = {"control", "low", "medium", "high"};
+        out << "id,score,dose,group,comment\n";
+        char line[160];
+        for (std::size_t i = 0; i < kRows; ++i) {
+            const int length = std::snprintf(line, sizeof line, "%zu,%.6f,%.2f,%s,%s\n", i + 1, normal(random), static_cast<double>(random() % 1000) / 10.0,
+                                              kGroups[random() % 4], i % 10 == 0 ? "\"said \"\"ok\"\", left\"" : "fine");
+            out.write(line, length);
+        }
+        return file;
+    }();
+    return path;
+}
+
+void BM_ReadCsvAndInfer(benchmark::State& state) {
+    const std::filesystem::path& path = TestFile();
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        const CsvTable table = ReadCsvFile(path.string());
+        const std::vector<ColumnProfile> profiles = ProfileColumns(table);
+        benchmark::DoNotOptimize(profiles.data());
+        if (table.RowCount() != kRows) state.SkipWithError("wrong number of records");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+}
+BENCHMARK(BM_ReadCsvAndInfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct RemoveFile {
+    ~RemoveFile() { std::filesystem::remove(TestFile()); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const RemoveFile cleanup;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
