@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "stattests/KSmirnowLillieforsWilcoxonFixture.h"
+#include "stattests/NPARRank.h"
+#include "stattests/SignedRankStatistic.h"
+
+namespace {
+
+using one_sample::Entry;
+using one_sample::Messages;
+using one_sample::Number;
+using one_sample::PlannedRun;
+using one_sample::Value;
+
+MCSettings Against(double testValue)
+{
+    MCSettings entry = Entry("x");
+    entry.AddSetting("userSpecifyTestValue", true);
+    entry.AddSetting("testValue", testValue);
+    return entry;
+}
+
+TEST(WilcoxonSRTest, SignedRankStatisticByHand)
+{
+    struct Case {
+        std::vector<std::pair<double, double>> differences;
+        double tPlus, variance;
+    };
+    const Case cases[] = {
+        // 1..5 against 0: T+ = 15, variance 5 x 6 x 11 / 24.
+        {{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 15.0, 13.75},
+        // -2 and +2 share ranks 1 and 2 (1.5 each); the tie adds 6 / 48 less variance.
+        {{{2, 1}, {-2, 1}, {3, 1}}, 1.5 + 3.0, 3 * 4 * 7 / 24.0 - 6.0 / 48.0},
+        // A weight of 2 is a tie of two records.
+        {{{-1, 2}, {4, 1}}, 3.0, 3 * 4 * 7 / 24.0 - 6.0 / 48.0},
+    };
+    for (const Case& c : cases) {
+        auto differences = c.differences;
+        double n = 0.0;
+        for (const auto& [d, w] : differences)
+            n += w;
+        NPARRank ranker(false);
+        const SignedRankResult r = SignedRankTest(differences, n, ranker);
+        EXPECT_DOUBLE_EQ(r.positiveRankSum, c.tPlus);
+        EXPECT_DOUBLE_EQ(r.standardError, std::sqrt(c.variance));
+        EXPECT_DOUBLE_EQ(r.z, (c.tPlus - n * (n + 1) / 4) / std::sqrt(c.variance));
+        EXPECT_DOUBLE_EQ(r.pTwoTailed, 2 * r.pOneTailed);
+    }
+}
+
+TEST(WilcoxonSRTest, MatchesR)
+{
+    // R: wilcox.test(x, mu = m, exact = FALSE, correct = FALSE): V and the p-value. Same formula,
+    // so agreement to the document's 15 digits.
+    struct Case {
+        std::vector<double> x;
+        double mu;
+        double v, p;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, 0.0, 15, 0.043114446783075362},
+        // A zero difference and ties of |d|.
+        {{-2, 2, 0, 3, 3, 5, -1, 4}, 0.0, 24.5, 0.07488031404005388},
+        {{2.1, 3.4, 1.9, 5.6, 4.4, 3.3, 2.8, 6.1, 3.9, 4.0, 2.2, 3.4}, 3.0, 56.5, 0.16948199001218978},
+    };
+    for (const Case& c : cases) {
+        PlannedRun run(c.x);
+        const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(c.mu));
+        EXPECT_EQ(Number(r, "StatisticsResult/TestStatistic"), c.v);
+        EXPECT_NEAR(Number(r, "StatisticsResult/AsymptoticSig2Tailed"), c.p, 1e-14 * c.p);
+        EXPECT_EQ(Number(r, "StatisticsResult/TotalN"), static_cast<double>(c.x.size()));
+        EXPECT_EQ(*r.GetAttribute("decision"), c.p < 0.05 ? "reject" : "retain");
+    }
+}
+
+TEST(WilcoxonSRTest, ObservedMedianIsTheDefaultHypothesis)
+{
+    // R: wilcox.test(x, mu = median(x)) gives V = 29.5, p = 0.83836023383890312.
+    PlannedRun run({2.1, 3.4, 1.9, 5.6, 4.4, 3.3, 2.8, 6.1, 3.9, 4.0, 2.2, 3.4});
+    MCSettings entry = Entry("x");
+    entry.AddSetting("userSpecifyTestValue", false);
+    const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", entry);
+    EXPECT_EQ(Value(r, "Condition/ConditionKey"), "O_WilcoxonSignedRanks_2");
+    EXPECT_EQ(Value(r, "Condition/%0"), "0");
+    EXPECT_EQ(Value(r, "Condition/%1"), "3.4");
+    EXPECT_EQ(Value(r, "ContinuousDistribution/HypotheticalMedian"), "3.4");
+    EXPECT_EQ(Value(r, "ContinuousDistribution/ObservedMedian"), "3.4");
+    EXPECT_EQ(Number(r, "StatisticsResult/TestStatistic"), 29.5);
+    EXPECT_NEAR(Number(r, "StatisticsResult/AsymptoticSig2Tailed"), 0.83836023383890312, 1e-14);
+}
+
+TEST(WilcoxonSRTest, RecordsAtTheMedianLeadTheIntervalTable)
+{
+    // Two records (weight 3 in all) equal the hypothesised 2: counted in TotalN, not in n, and
+    // listed first in the interval table at difference 0.
+    PlannedRun run({2, 1, 2, 5}, {1, 1, 2, 1});
+    const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(2.0));
+    EXPECT_EQ(Value(r, "StatisticsResult/TotalN"), "5");
+    EXPECT_NEAR(Number(r, "StatisticsResult/StandardError"), std::sqrt(2 * 3 * 5 / 24.0), 1e-14);  // n = 2
+    const XMLElement* interval = one_sample::Table(*one_sample::Table(r, "ContinuousDistribution"), "Interval");
+    ASSERT_NE(interval, nullptr);
+    const std::vector<std::string> rows = one_sample::Rows(*interval);
+    // Then the field's binned distribution: 1, 2 (weight 3) and 5 in intervals of their own.
+    EXPECT_EQ(rows, (std::vector<std::string>{"3;1;3;1", "0;1;2;5"}));
+}
+
+TEST(WilcoxonSRTest, AllRecordsAtTheTestValueHaveNoStatistic)
+{
+    PlannedRun run({4, 4, 4});
+    const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(4.0));
+    EXPECT_TRUE(Messages(r).empty());
+    EXPECT_EQ(Value(r, "StatisticsResult/TotalN"), "3");
+    EXPECT_EQ(Value(r, "StatisticsResult/TestStatistic"), "0");
+    EXPECT_EQ(Value(r, "StatisticsResult/StandardError"), "0");
+    EXPECT_EQ(Value(r, "StatisticsResult/StandardTestStatistic"), "__MISSING__");
+    EXPECT_EQ(Value(r, "StatisticsResult/AsymptoticSig2Tailed"), "__MISSING__");
+    EXPECT_EQ(*r.GetAttribute("decision"), "retain");
+}
+
+TEST(WilcoxonSRTest, WeightsCountAsRepeatedRecords)
+{
+    PlannedRun weighted({1.5, -0.5, 2.5, -4.0, 3.0}, {3, 1, 2, 2, 1});
+    PlannedRun expanded({1.5, 1.5, 1.5, -0.5, 2.5, 2.5, -4.0, -4.0, 3.0});
+    const XMLElement& a = weighted.RunOne("OWilcoxonSignedRanks", Against(0.0));
+    const XMLElement& b = expanded.RunOne("OWilcoxonSignedRanks", Against(0.0));
+    for (const char* path : {"StatisticsResult/TotalN", "StatisticsResult/TestStatistic", "StatisticsResult/StandardError",
+                             "StatisticsResult/StandardTestStatistic", "StatisticsResult/AsymptoticSig2Tailed"})
+        EXPECT_EQ(Value(a, path), Value(b, path)) << path;
+}
+
+TEST(WilcoxonSRTest, SmallSignificanceKeepsItsDigits)
+{
+    // 60 positive differences: z = 6.74, p about 1.6e-11, computed from the upper tail.
+    std::vector<double> x;
+    for (int i = 1; i <= 60; ++i)
+        x.push_back(i);
+    PlannedRun run(x);
+    const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(0.0));
+    const double z = Number(r, "StatisticsResult/StandardTestStatistic");
+    EXPECT_NEAR(Number(r, "StatisticsResult/AsymptoticSig2Tailed"), std::erfc(z / std::sqrt(2.0)), 1e-24);
+}
+
+TEST(WilcoxonSRTest, Errors)
+{
+    MCSettings noValue = Entry("x");
+    noValue.AddSetting("userSpecifyTestValue", true);
+    struct Case {
+        const char* what;
+        MCSettings entry;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no field name", Entry(nullptr), "220812 error"},
+        {"unknown field", Entry("nope"), "220803 error nope"},
+        {"categorical field", Entry("g"), "220815 error 2"},
+        {"user value absent", noValue, "220801 error"},
+    };
+    for (const Case& c : cases) {
+        PlannedRun run({1, 2, 3});
+        const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", c.entry);
+        EXPECT_EQ(Messages(r), (std::vector<std::string>{c.message})) << c.what;
+        EXPECT_EQ(*r.GetAttribute("decision"), "unknown") << c.what;
+        EXPECT_EQ(one_sample::Table(r, "StatisticsResult"), nullptr) << c.what;
+    }
+}
+
+}  // namespace
