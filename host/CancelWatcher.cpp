@@ -19,7 +19,7 @@ sigset_t WatchedSignals() {
 
 CancelWatcher::CancelWatcher() {
     const sigset_t set = WatchedSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    pthread_sigmask(SIG_BLOCK, &set, &previousMask_);
     thread_ = std::thread([this] { Watch(); });
 }
 
@@ -27,6 +27,7 @@ CancelWatcher::~CancelWatcher() {
     stopping_ = true;
     pthread_kill(thread_.native_handle(), SIGUSR1);
     thread_.join();
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 void CancelWatcher::Arm(std::function<void()> action) {

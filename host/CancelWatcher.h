@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <pthread.h>
+#include <signal.h>
 #include <thread>
 
 class CancelWatcher {
@@ -31,5 +32,6 @@ private:
     std::function<void()> action_;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> stopping_{false};
+    sigset_t previousMask_;
     std::thread thread_;
 };

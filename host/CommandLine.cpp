@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "host/HostError.h"
 #include "host/NumberText.h"
@@ -115,14 +116,17 @@ void CheckRunLine(const CommandLine& line, const char* command) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     if (argc < 2) throw UsageError("no command given");
+    // Asking for help wins over anything else on the line, mistakes included.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            line.command = Command::Help;
+            return line;
+        }
+    }
     line.command = CommandNamed(argv[1]);
     std::set<std::string> seen;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            line.command = Command::Help;
-            return line;
-        }
         if (word.rfind("-", 0) != 0) throw UsageError("unexpected argument \"" + word + "\" (options start with --)");
         ReadOption(line, argc, argv, i, seen);
     }
