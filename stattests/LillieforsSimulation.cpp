@@ -7,6 +7,7 @@
 #include "algcore/MCMV.h"
 #include "algcore/MCRandomValues.h"
 #include "stattests/HypothesisedCdf.h"
+#include "stattests/RadixSort.h"
 
 double LillieforsCdf(LillieforsDistribution distribution, const LillieforsFit& fit, double y)
 {
@@ -145,13 +146,14 @@ LillieforsSimulationResult RunLillieforsSimulation(const LillieforsSimulationSet
     MCRandomValues random;
     random.SetSeed(setup.seed);
     SetParameters(random, setup);
+    RadixSorter sorter;
     for (int32_t k = 0; k < setup.simulationCount; ++k) {
         if (cancelled && cancelled()) {
             result.cancelled = true;
             return result;
         }
         DrawSample(random, setup.distribution, setup.fit.mean, simulated);
-        std::sort(simulated.begin(), simulated.end());
+        sorter.Sort(simulated);
         if (SimulatedStatistic(setup.distribution, simulated) >= setup.observed)
             ++result.exceedCount;
     }

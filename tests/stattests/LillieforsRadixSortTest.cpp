@@ -1,0 +1,53 @@
+#include "stattests/RadixSort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The simulation's sort must give exactly the order of a comparison sort, for any finite or
+// infinite value, with duplicates, across the size where it switches method.
+TEST(LillieforsRadixSortTest, SameOrderAsAComparisonSort)
+{
+    std::mt19937_64 random(3);
+    std::normal_distribution<double> normal(0.0, 1e3);
+    const double specials[] = {0.0, -0.0, DBL_MIN, -DBL_MIN, DBL_MIN / 8, -DBL_MAX, DBL_MAX,
+                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               1.0, 1.0, -1.0};
+    RadixSorter sorter;
+    for (std::size_t n : {0, 1, 2, 511, 512, 513, 10000, 70000}) {
+        std::vector<double> values(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            values[i] = i % 7 == 0 ? specials[(i / 7) % std::size(specials)] : normal(random);
+            if (i % 11 == 0)
+                values[i] = std::round(values[i]);  // duplicates
+        }
+        std::vector<double> expected = values;
+        std::sort(expected.begin(), expected.end());
+        sorter.Sort(values);
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(values[i], expected[i]) << "n = " << n << " i = " << i;
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    }
+}
+
+TEST(LillieforsRadixSortTest, ValuesSharingHighDigitsStillSort)
+{
+    // Values within one binade share their top digits: those passes are skipped.
+    std::vector<double> values;
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(1.0 + (i * 7919 % 5000) * 1e-12);
+    RadixSorter sorter;
+    sorter.Sort(values);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.front(), 1.0);
+}
+
+}  // namespace
