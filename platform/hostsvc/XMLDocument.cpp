@@ -104,6 +104,10 @@ std::unique_ptr<XMLDocument> XMLDocument::parse(const std::string& text) {
     // elements are dropped.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     if (!doc->doc_.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8)) doc->doc_.reset();
+    // The parser accepts several top-level elements; a document has exactly one.
+    int roots = 0;
+    for (auto child : doc->doc_.children()) roots += child.type() == pugi::node_element ? 1 : 0;
+    if (roots != 1) doc->doc_.reset();
     return doc;
 }
 
