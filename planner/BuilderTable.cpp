@@ -5,9 +5,9 @@
 namespace {
 
 const BuilderEntry kBuilders[] = {
-    {"OBinomial", BuildNothing, ""},
+    {"OBinomial", BuildBinomial, ""},
     {"OChiSquare", BuildChiSquare, ""},
-    {"ORuns", BuildNothing, ""},
+    {"ORuns", BuildRuns, ""},
     {"OKolmogorovSmirnovNormal", BuildKSmirnowOneSample, "normal"},
     {"OKolmogorovSmirnovUniform", BuildKSmirnowOneSample, "uniform"},
     {"OKolmogorovSmirnovPoisson", BuildKSmirnowOneSample, "poisson"},
@@ -16,7 +16,7 @@ const BuilderEntry kBuilders[] = {
     {"OLillieforsUniform", BuildLilliefors, "uniform"},
     {"OLillieforsExponential", BuildLilliefors, "exponential"},
     {"OWilcoxonSignedRanks", BuildWilcoxonSR, ""},
-    {"OEstimateConfidenceInterval", BuildNothing, ""},
+    {"OEstimateConfidenceInterval", BuildEstimateCI, ""},
     {"RSign", BuildNothing, ""},
     {"RWilcoxonSignedRanks", BuildNothing, ""},
     {"RMcNemar", BuildNothing, ""},
