@@ -25,10 +25,11 @@ void NPARBinomial::SetUnivariateResults(UnivariateResults* results)
 
 MCStatus NPARBinomial::Initialize()
 {
-    // A test whose builder already failed only reports that failure.
+    const bool usable = groups.ReadSettings(*settings);
+    // A test whose builder already failed only reports that failure (naming its field).
     if (Failed()) return status;
     settings->GetSettingValByName("sigLevel", sigLevel);
-    if (!groups.ReadSettings(*settings)) AddError(test_codes::kBadSetting);
+    if (!usable) AddError(test_codes::kBadSetting);
     settings->GetSettingValByName("testProbability", testProbability);
     if (!(testProbability > 0.0 && testProbability < 1.0)) AddError(kBadProbability);
     if (!Failed()) {

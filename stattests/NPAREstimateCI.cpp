@@ -18,13 +18,14 @@ void NPAREstimateCI::SetUnivariateResults(UnivariateResults* results)
 
 MCStatus NPAREstimateCI::Initialize()
 {
-    // A test whose builder already failed only reports that failure.
+    const bool usable = groups.ReadSettings(*settings);
+    // A test whose builder already failed only reports that failure (naming its field).
     if (Failed()) return status;
     settings->GetSettingValByName("confidenceLevel", confidenceLevel);
     settings->GetSettingValByName("isDoClopperPearson", doClopperPearson);
     settings->GetSettingValByName("isDoJeffreys", doJeffreys);
     settings->GetSettingValByName("isDoProfileLikelihood", doProfileLikelihood);
-    if (!groups.ReadSettings(*settings)) AddError(test_codes::kBadSetting);
+    if (!usable) AddError(test_codes::kBadSetting);
     if (!Failed()) {
         const int32_t code = groups.Prepare(*settings, univariateResults, kFormationCodes);
         if (code != 0) AddError(code);

@@ -29,10 +29,11 @@ NPARRuns::NPARRuns(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(s
 
 MCStatus NPARRuns::Initialize()
 {
-    // A test whose builder already failed only reports that failure.
+    const bool hasField = settings->GetSettingValByName("variableIndex", variableIndex);
+    // A test whose builder already failed only reports that failure (naming its field).
     if (Failed()) return status;
     settings->GetSettingValByName("sigLevel", sigLevel);
-    if (!settings->GetSettingValByName("variableIndex", variableIndex) || variableIndex < 0) {
+    if (!hasField || variableIndex < 0) {
         AddError(test_codes::kBadSetting);
         return status;
     }

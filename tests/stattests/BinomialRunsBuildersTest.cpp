@@ -235,6 +235,11 @@ TEST(RunsBuilder, ErrorsCarryTheirParameters) {
                      {"givenCategoryList", std::vector<std::string>{"q"}}}), 220109, {}},
         {"three categories from the data", Entry("s"), 220111, {"3"}},
     });
+    // A field that was found is still named by the failed test's hypothesis.
+    Planned run(Rows());
+    EXPECT_EQ(Condition(run.Run("ORuns", Entry("s")), "%0"), "3");
+    Planned binomial(Rows());
+    EXPECT_EQ(Condition(binomial.Run("OBinomial", Entry("d")), "%0"), "4");
 }
 
 }  // namespace
