@@ -4,18 +4,18 @@
 
 #include "AlgorithmIndexRewrite.h"
 #include "FieldIndexMap.h"
-#include "StatXMLNamespace.h"
 #include "algcore/MCPMMLExporter.h"
+#include "output/DocumentIds.h"
 
 namespace {
 
 using Element = hostsvc::XMLElement;
 
 void AddRootAttributes(Element root) {
-    root.addAttribute("xmlns", statxml::kNamespace);
-    root.addAttribute("xmlns:xsi", statxml::kSchemaInstance);
-    root.addAttribute("version", statxml::kVersion);
-    root.addAttribute("xsi:schemaLocation", statxml::kSchemaLocation);
+    root.addAttribute("xmlns", document_ids::kNamespace);
+    root.addAttribute("xmlns:xsi", document_ids::kSchemaInstance);
+    root.addAttribute("version", "1.0");
+    root.addAttribute("xsi:schemaLocation", document_ids::kSchemaLocation);
 }
 
 void AddExportedDataModel(Element root, const MCVarList& vars, const FieldIndexMap& map) {
