@@ -45,7 +45,7 @@ const Entry kEntries[] = {
     {220020, "These related-samples tests found no fields of a measurement level they can use: %0."},
     {220021, "The chi-square test needs categorical fields; these continuous fields were not tested by it: %0."},
     {220022, "These one-sample tests found no field they can use: %0."},
-    {220023, "Fields %0 were left out of tests they do not suit: %1."},
+    {220023, "These fields were left out of the tests that cannot use them: %0 (tests: %1)."},
     {220024, "The grouping field %0 is not categorical, so no independent-samples test was run."},
     {220025, "These fields cannot be used in independent-samples tests (they are nominal, text, or ordinal without "
              "numeric values): %0."},

@@ -54,8 +54,9 @@ std::string FieldsOf(pugi::xml_node tree) {
 }
 
 std::string OptionsOf(pugi::xml_node tree) {
-    static const std::set<std::string> shown = {"AlgorithmName", "variableName", "testIndex", "groupVariableName",
-                                                "originVariableName"};
+    // Shown in their own columns; automatic selection also leaves its "algorithmName" in the tree.
+    static const std::set<std::string> shown = {"AlgorithmName", "algorithmName", "variableName", "testIndex",
+                                                "groupVariableName", "originVariableName"};
     std::string out;
     for (auto child : tree.children()) {
         const std::string name = child.attribute("name").value();

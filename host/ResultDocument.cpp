@@ -154,7 +154,7 @@ std::optional<Significance> DecidingSignificance(const AlgorithmResult& result) 
             std::string kind = candidate.kind;
             // With the sample's own mean and deviation the normal test's significance is Lilliefors'.
             if (result.name == "OKolmogorovSmirnov" && TableValue(result.element, "Condition/isUseSample") == "true")
-                kind = "Lilliefors-corrected";
+                kind = "Lilliefors correction";
             return Significance{*value, kind};
         }
     }

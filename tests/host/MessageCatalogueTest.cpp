@@ -83,7 +83,8 @@ TEST(MessageCatalogue, ArgumentsArePutInReadably) {
                                      "not tested by it: weight, height."},
         // test labels become test names, field lists stay as given
         {220023, {"a ,b", "ChiSquare ,KolmogorovSmirnov"},
-         "Fields a, b were left out of tests they do not suit: chi-square, Kolmogorov-Smirnov."},
+         "These fields were left out of the tests that cannot use them: a, b (tests: chi-square, "
+         "Kolmogorov-Smirnov)."},
         {220020, {"Sign ,CochransQ"},
          "These related-samples tests found no fields of a measurement level they can use: sign, Cochran's Q."},
         // three arguments, long decimals shortened, the literal percent sign kept
