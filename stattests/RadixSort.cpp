@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -29,29 +30,22 @@ double FromKey(uint64_t key)
     return std::bit_cast<double>((key & kSignBit) != 0 ? key & ~kSignBit : ~key);
 }
 
-}  // namespace
-
-void RadixSorter::Sort(std::vector<double>& values)
+// One stable counting pass per digit, skipping digits that every key shares.
+template <class T, class KeyOf>
+void LsdSort(std::vector<T>& items, std::vector<T>& buffer, KeyOf keyOf)
 {
-    const std::size_t n = values.size();
-    if (n < kSmall || n > UINT32_MAX) {
-        std::sort(values.begin(), values.end());
-        return;
-    }
-    keys_.resize(n);
-    swap_.resize(n);
-    std::array<std::array<uint32_t, kBuckets>, kPasses> counts{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t key = ToKey(values[i]);
-        keys_[i] = key;
+    const std::size_t n = items.size();
+    buffer.resize(n);
+    std::vector<std::array<uint32_t, kBuckets>> counts(kPasses);
+    for (const T& item : items) {
+        const uint64_t key = keyOf(item);
         for (int p = 0; p < kPasses; ++p)
             ++counts[p][(key >> (p * kDigitBits)) & kDigitMask];
     }
     for (int p = 0; p < kPasses; ++p) {
         auto& count = counts[p];
         const int shift = p * kDigitBits;
-        // A digit shared by every key leaves the order as it is.
-        if (count[(keys_[0] >> shift) & kDigitMask] == n)
+        if (count[(keyOf(items[0]) >> shift) & kDigitMask] == n)
             continue;
         uint32_t offset = 0;
         for (auto& c : count) {
@@ -59,12 +53,44 @@ void RadixSorter::Sort(std::vector<double>& values)
             c = offset;
             offset += size;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const uint64_t key = keys_[i];
-            swap_[count[(key >> shift) & kDigitMask]++] = key;
-        }
-        keys_.swap(swap_);
+        for (const T& item : items)
+            buffer[count[(keyOf(item) >> shift) & kDigitMask]++] = item;
+        items.swap(buffer);
     }
+}
+
+bool UseComparisonSort(std::size_t n)
+{
+    return n < kSmall || n > UINT32_MAX;
+}
+
+}  // namespace
+
+void RadixSorter::Sort(std::vector<double>& values)
+{
+    const std::size_t n = values.size();
+    if (UseComparisonSort(n)) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    keys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys_[i] = ToKey(values[i]);
+    LsdSort(keys_, swap_, [](uint64_t key) { return key; });
     for (std::size_t i = 0; i < n; ++i)
         values[i] = FromKey(keys_[i]);
+}
+
+void RadixSorter::SortByMagnitude(std::vector<std::pair<double, double>>& pairs)
+{
+    if (UseComparisonSort(pairs.size())) {
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& a, const auto& b) { return std::fabs(a.first) < std::fabs(b.first); });
+        return;
+    }
+    // Without the sign bit a non-negative double orders like its bit pattern.
+    LsdSort(pairs, pairSwap_, [](const std::pair<double, double>& p) {
+        return std::bit_cast<uint64_t>(p.first) & ~kSignBit;
+    });
+    std::vector<std::pair<double, double>>().swap(pairSwap_);
 }

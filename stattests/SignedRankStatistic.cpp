@@ -5,11 +5,11 @@
 
 #include "algcore/MCDistFun.h"
 #include "algcore/MCMV.h"
+#include "stattests/RadixSort.h"
 
 SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker)
 {
-    std::sort(differences.begin(), differences.end(),
-              [](const auto& a, const auto& b) { return std::fabs(a.first) < std::fabs(b.first); });
+    RadixSorter().SortByMagnitude(differences);
     ranker.Reset();
     for (const auto& [d, w] : differences)
         ranker.AddValue(std::fabs(d), w, d > 0.0 ? 1.0 : -1.0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,22 @@ TEST(LillieforsRadixSortTest, ValuesSharingHighDigitsStillSort)
     sorter.Sort(values);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(values.front(), 1.0);
+}
+
+TEST(LillieforsRadixSortTest, PairsByMagnitudeKeepTheirPayloadAndInputOrderOnTies)
+{
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> value(-300, 300);
+    for (std::size_t n : {5, 600, 20000}) {
+        std::vector<std::pair<double, double>> pairs(n);
+        for (std::size_t i = 0; i < n; ++i)
+            pairs[i] = {value(random) / 4.0, static_cast<double>(i)};
+        std::vector<std::pair<double, double>> expected = pairs;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return std::fabs(a.first) < std::fabs(b.first); });
+        RadixSorter().SortByMagnitude(pairs);
+        EXPECT_EQ(pairs, expected) << "n = " << n;
+    }
 }
 
 }  // namespace
