@@ -117,7 +117,6 @@ void NPARChiSquare::ComputeStatistic() {
     AddExpectedNote(small, minExpected);
     // With one category the observed count is the expected one: nothing departs from it.
     pValue = categoryCount > 1 ? MCDistFun::UpperChi(chiSquare, static_cast<double>(categoryCount - 1)) : 1.0;
-    computed = true;
 }
 
 void NPARChiSquare::AddExpectedNote(int64_t small, double minExpected) {

@@ -56,5 +56,4 @@ private:
     double sigLevel = MCMV::Missing();
     bool categoriesGiven = true;
     std::vector<std::string> givenCategoryTexts;
-    bool computed = false;
 };
