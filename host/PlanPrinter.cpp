@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -44,8 +43,8 @@ std::string Setting(pugi::xml_node tree, const char* name) {
 }
 
 std::string FieldsOf(pugi::xml_node tree) {
-    std::string fields = Setting(tree, "variableName");
-    std::replace(fields.begin(), fields.end(), ';', ',');
+    std::string fields;
+    for (char c : Setting(tree, "variableName")) fields += c == ';' ? std::string(", ") : std::string(1, c);
     const std::string group = Setting(tree, "groupVariableName");
     if (!group.empty()) fields += " by " + group;
     const std::string origin = Setting(tree, "originVariableName");

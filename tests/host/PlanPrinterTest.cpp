@@ -68,7 +68,7 @@ TEST(PlanPrinting, GlobalsThenOneRowPerTestInstanceWithFieldsAndOptions) {
     EXPECT_NE(tests.find("OChiSquare One-sample chi-square test"), std::string::npos) << tests;
     EXPECT_NE(tests.find("IKruskalWallis Independent-samples Kruskal-Wallis test"), std::string::npos) << tests;
     const std::string fields = Column(table, 41, 26);
-    EXPECT_NE(fields.find("$_dose,after (values of dose)"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("$_dose, after (values of dose)"), std::string::npos) << fields;
     EXPECT_NE(fields.find("count by spray"), std::string::npos) << fields;
     const std::string options = Column(table, 69, 36);
     EXPECT_NE(options.find("classFormation=givenExpectedValue, custom=[{categoryValue=A, expectedValue=2};"
