@@ -3,7 +3,8 @@
 // Tolerance: 1e-12 relative on the statistic, the degrees of freedom, the p-value and each cell's
 // observed and expected count. Both sides sum the same integer counts and evaluate the same
 // closed forms in double precision; the upper chi-square tail is computed directly on both sides
-// (pchisq(lower.tail = FALSE) in R), so even tiny p-values keep their relative precision. What
+// (pchisq(lower.tail = FALSE) in R, chi2.sf in SciPy), so even tiny p-values keep their relative
+// precision. What
 // remains is rounding in a different order of operations, a few units of 1e-16.
 
 #include <gtest/gtest.h>
@@ -134,6 +135,32 @@ TEST(ChiSquareCrossCheck, TheShortcutRunsTheSameTestAsTheParameterDocument) {
     ASSERT_GE(r.size(), 4u);
     EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/TestStatistic"), r[1], kTolerance));
     EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/AsymptoticSig2Tailed"), r[3], kTolerance));
+}
+
+// A second, independent reference for the weighted case: SciPy counts the same cells from the
+// CSV with its own reader and uses its own chi-square tail.
+TEST(ChiSquareCrossCheck, AgreesWithSciPyOnWeightedGivenProportions) {
+    NPAR_REQUIRE_SCIPY();
+    const auto& item = kCases[4];
+    const crosscheck::TemporaryText parameters(ParameterDocument(item), ".xml");
+    const auto run = crosscheck::RunNpar(
+        {"--data", crosscheck::Example(item.data), "--weight", item.weight, "--params", parameters.Path()});
+    ASSERT_TRUE(run.document) << run.output;
+    const auto results = crosscheck::ResultsFor(*run.document, "OChiSquare", item.field);
+    ASSERT_EQ(results.size(), 1u) << run.output;
+    const std::vector<double> scipy = crosscheck::RunSciPy(
+        "import csv, math\n"
+        "from scipy.stats import chisquare\n"
+        "cells = ['0-9g/day', '10-19', '20-29', '30+']; p = [4, 3, 2, 1]\n"
+        "counts = dict.fromkeys(cells, 0)\n"
+        "for row in csv.DictReader(open('" + crosscheck::Example(item.data) + "')):\n"
+        "    if row['tobgp'] in counts: counts[row['tobgp']] += math.trunc(float(row['ncases']))\n"
+        "obs = [counts[c] for c in cells]; n = sum(obs)\n"
+        "r = chisquare(obs, [n * x / sum(p) for x in p])\n"
+        "print('%.17g %.17g' % (r.statistic, r.pvalue))\n");
+    ASSERT_EQ(scipy.size(), 2u);
+    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/TestStatistic"), scipy[0], kTolerance));
+    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/AsymptoticSig2Tailed"), scipy[1], kTolerance));
 }
 
 }  // namespace

@@ -63,3 +63,9 @@ double Number(const AlgorithmResult& result, const std::string& path);
     if (!crosscheck::HaveR())                                                                  \
     GTEST_SKIP() << "Rscript not found at /usr/bin/Rscript (Debian package r-base-core); "    \
                     "the comparison with R cannot run"
+
+// Skips the test with the reason when Debian's python3 with SciPy is not installed.
+#define NPAR_REQUIRE_SCIPY()                                                                   \
+    if (!crosscheck::HaveSciPy())                                                              \
+    GTEST_SKIP() << "SciPy not found for /usr/bin/python3 (Debian package python3-scipy); "   \
+                    "the comparison with SciPy cannot run"
