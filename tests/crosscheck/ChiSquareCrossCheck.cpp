@@ -4,8 +4,7 @@
 // observed and expected count. Both sides sum the same integer counts and evaluate the same
 // closed forms in double precision; the upper chi-square tail is computed directly on both sides
 // (pchisq(lower.tail = FALSE) in R, chi2.sf in SciPy), so even tiny p-values keep their relative
-// precision. What
-// remains is rounding in a different order of operations, a few units of 1e-16.
+// precision. What remains is rounding in a different order of operations, a few units of 1e-16.
 
 #include <gtest/gtest.h>
 
