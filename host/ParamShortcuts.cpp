@@ -173,11 +173,11 @@ public:
     void String(const char* name, const std::string& value) { Named("string", name).text() = value.c_str(); }
     void Double(const char* name, double value) { Named("double", name).text() = FormatDouble(value).c_str(); }
     void Bool(const char* name, bool value) { Named("bool", name).text() = value ? "true" : "false"; }
-    void Entry(const EntryDefaults& entry, bool selected) {
+    void Entry(const EntryDefaults& entry) {
         auto settings = Named("settings", entry.name);
         settings.append_child("bool").append_attribute("name") = "isSelected";
-        settings.last_child().text() = selected ? "true" : "false";
-        if (selected && *entry.options) settings.append_buffer(entry.options, std::strlen(entry.options));
+        settings.last_child().text() = "true";
+        if (*entry.options) settings.append_buffer(entry.options, std::strlen(entry.options));
     }
     std::string Finish() const { return XmlToString(doc_); }
 
@@ -234,9 +234,8 @@ std::string BuildParameterDocument(const AnalysisRequest& request) {
         if ((request.*family.fields).empty()) continue;
         writer.Bool(family.marker, automatic);
         if (automatic) continue;
-        // Every entry of the family is written, the unnamed ones unselected: when a family's
-        // entries end the document, the library builds its tests only if none is missing.
-        for (const auto& entry : family.entries) writer.Entry(entry, tests.count(entry.name) > 0);
+        for (const auto& entry : family.entries)
+            if (tests.count(entry.name)) writer.Entry(entry);
     }
     return writer.Finish();
 }

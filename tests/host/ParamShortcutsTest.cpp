@@ -63,28 +63,24 @@ TEST(ParamShortcuts, UnsetOptionsAreLeftToTheLibrary) {
     EXPECT_EQ(ChildSequence(Parse(BuildParameterDocument(request))), expected);
 }
 
-TEST(ParamShortcuts, ManualModePutsEveryEntryOfAFamilyAfterItsMarkerAndSelectsTheNamedOnes) {
+TEST(ParamShortcuts, ManualModePutsTheNamedEntriesAfterTheirFamilysMarkerInLibraryOrder) {
     AnalysisRequest request;
     request.oneSample = {"x"};
     request.related = {"a", "b"};
     request.independent = {"y"};
     request.group = "g";
-    request.tests = "IMannWhitneyU, RSign,OBinomial";
+    request.tests = "IMannWhitneyU, RSign,OBinomial,IKruskalWallis,IMannWhitneyU";
     const auto doc = Parse(BuildParameterDocument(request));
-    const auto sequence = ChildSequence(doc);
-    const auto position = [&](const std::string& item) {
-        return std::find(sequence.begin(), sequence.end(), item) - sequence.begin();
-    };
-    EXPECT_LT(position("bool:isAutomaticallyOneSample"), position("settings:OBinomial"));
-    EXPECT_LT(position("settings:OWilcoxonSignedRanks"), position("bool:isAutomaticallyRelated"));
-    EXPECT_LT(position("settings:RKendallsCoefficient"), position("bool:isAutomaticallyIndependent"));
-    EXPECT_EQ(sequence.back(), "settings:IJonckheereTerpstra");
-    EXPECT_EQ(sequence.size(), 4u + 3u + TestEntryNames().size());
-    EXPECT_STREQ(doc.child("parameters").find_child_by_attribute("bool", "name", "isAutomaticallyRelated").text().get(),
-                 "false");
-    for (const char* name : {"OBinomial", "RSign", "IMannWhitneyU"}) EXPECT_TRUE(Selected(doc, name)) << name;
-    for (const char* name : {"OChiSquare", "RWilcoxonSignedRanks", "IKruskalWallis"})
-        EXPECT_FALSE(Selected(doc, name)) << name;
+    const std::vector<std::string> expected = {
+        "list:oneSampleVariables", "list:relatedVariables",         "list:independentVariables",
+        "list:groupVariable",      "bool:isAutomaticallyOneSample", "settings:OBinomial",
+        "bool:isAutomaticallyRelated", "settings:RSign",            "bool:isAutomaticallyIndependent",
+        "settings:IMannWhitneyU",  "settings:IKruskalWallis"};
+    EXPECT_EQ(ChildSequence(doc), expected);
+    for (const char* marker : {"isAutomaticallyOneSample", "isAutomaticallyRelated", "isAutomaticallyIndependent"})
+        EXPECT_STREQ(doc.child("parameters").find_child_by_attribute("bool", "name", marker).text().get(), "false");
+    for (const char* name : {"OBinomial", "RSign", "IMannWhitneyU", "IKruskalWallis"})
+        EXPECT_TRUE(Selected(doc, name)) << name;
 }
 
 struct DefaultOption {
