@@ -53,11 +53,13 @@ private:
     ResolvedData data_;
     DeliveryPlan plan_;
     PreparedRecords records_;
+    bool prepared_ = false;
 
     void Prepare(ComponentSession& session, HostContext& context) {
         const ExecutionRequirements requirements = ParseExecutionRequirements(session.ExecutionRequirements());
         plan_ = BuildDeliveryPlan(data_, requirements);
         records_ = planOnly_ ? NoRecords(plan_) : PrepareRecords(data_, plan_);
+        prepared_ = !planOnly_;
         context.SetRecords(std::make_unique<RecordIterator>(records_, DataModelXml(plan_.model)));
     }
 
@@ -94,7 +96,8 @@ private:
         if (!HasError(messages)) err_ << "npar: " << DescribeOutcome(outcome) << '\n';
         if (!context.Problem().empty()) err_ << "npar: the host refused a request: " << context.Problem() << '\n';
         if (!context.Container().Problem().empty()) err_ << "npar: " << context.Container().Problem() << '\n';
-        for (const std::string& hint : FailureHints(messages, line_, data_)) err_ << "npar: " << hint << '\n';
+        const CFRecordCounts* delivered = prepared_ ? &records_.totals : nullptr;
+        for (const std::string& hint : FailureHints(messages, line_, data_, delivered)) err_ << "npar: " << hint << '\n';
         err_ << "npar: the analysis failed; nothing was written\n";
         return kExitAnalysisFailed;
     }

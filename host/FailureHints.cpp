@@ -11,6 +11,7 @@ constexpr int kWeightIsAnalysisField = 220008;
 constexpr int kNoGroupField = 220009;
 constexpr int kNoAnalysisField = 220010;
 constexpr int kUnknownField = 220011;
+constexpr int kNoRecordRead = 240037;
 
 std::string Columns(const ResolvedData& data) {
     std::vector<std::string> names;
@@ -44,9 +45,22 @@ bool Has(const std::vector<HostMessage>& messages, int code) {
     return std::any_of(messages.begin(), messages.end(), [&](const HostMessage& m) { return m.type == kMessageError && m.code == code; });
 }
 
+std::string Count(double n, const char* what) {
+    const auto whole = static_cast<long long>(n);
+    return std::to_string(whole) + " " + what;
+}
+
+std::string NoRecordHint(const ResolvedData& data, const CFRecordCounts& delivered) {
+    if (data.RowCount() == 0) return data.fileName + " holds no records, only its header";
+    return "none of the " + std::to_string(data.RowCount()) + " records of " + data.fileName + " was left to analyse: " +
+           Count(delivered.droppedCount, "had a missing value in a field the analysis needs") + ", " +
+           Count(delivered.badWeightCount, "had a missing weight or one below 0.5");
+}
+
 }  // namespace
 
-std::vector<std::string> FailureHints(const std::vector<HostMessage>& messages, const CommandLine& line, const ResolvedData& data) {
+std::vector<std::string> FailureHints(const std::vector<HostMessage>& messages, const CommandLine& line, const ResolvedData& data,
+                                      const CFRecordCounts* delivered) {
     std::vector<std::string> hints;
     if (Has(messages, kUnknownField)) hints = UnknownFieldHints(line, data);
     if (Has(messages, kNoAnalysisField) && line.params.empty()) {
@@ -56,5 +70,6 @@ std::vector<std::string> FailureHints(const std::vector<HostMessage>& messages, 
     if (Has(messages, kWeightIsAnalysisField)) {
         hints.push_back("the frequency weight " + Quoted(data.weightField) + " cannot also be analysed; drop it from the analysis or from --weight/the model file");
     }
+    if (Has(messages, kNoRecordRead) && delivered != nullptr && delivered->unweightedCount == 0) hints.push_back(NoRecordHint(data, *delivered));
     return hints;
 }

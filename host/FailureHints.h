@@ -1,12 +1,15 @@
 #pragma once
-// The host's own explanation of a configuration error, pointing at the option or file and the
-// field at fault (the library reports these codes without naming the field).
+// The host's own explanation of a library error, pointing at the option, file or field at fault
+// where the library's code alone does not say it.
 
 #include <string>
 #include <vector>
 
+#include "cfapi/cf_api.h"
 #include "host/CommandLine.h"
 #include "host/HostMessage.h"
 #include "host/ResolvedData.h"
 
-std::vector<std::string> FailureHints(const std::vector<HostMessage>& messages, const CommandLine& line, const ResolvedData& data);
+// `delivered` holds the counts of the records the host prepared (nullptr before preparation).
+std::vector<std::string> FailureHints(const std::vector<HostMessage>& messages, const CommandLine& line, const ResolvedData& data,
+                                      const CFRecordCounts* delivered);

@@ -196,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(Program, NoRecordLeftIsExplainedWithTheDropCounts) {
+    WriteWhole(Dir() / "d.csv", "x,q,g,w\n1,,a,1\n2,9,b,1\n3,1,a,0\n");
+    const ProgramResult result = Fake("run");
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("error 240037: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("npar: none of the 3 records of d.csv was left to analyse: 2 had a missing value in a field the analysis needs, "
+                              "1 had a missing weight or one below 0.5"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Written(), "");
+}
+
 TEST_F(Program, CtrlCCancelsTheRunCleanly) {
     std::vector<std::string> args{"run", "--data", "d.csv", "--model", "m.xml", "--params", FakeParams("wait-cancel"), "--library", kFake, "--out", "out"};
     bool began = false;
