@@ -42,7 +42,9 @@ void ResolveAll(void* handle, const std::string& path, LibraryExports& e) {
 LibraryApi::LibraryApi(const std::string& path) : path_(path) {
     // A bare file name means the file here, not a search of the system's library folders.
     const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE keeps the code mapped until exit, so reports made at exit (leak checks, crash
+    // traces) can still name the library's functions.
+    handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle_ == nullptr) {
         const char* reason = dlerror();
         throw InputError("cannot load the component library " + path + ": " + (reason ? reason : "unknown reason"));
