@@ -76,27 +76,27 @@ std::vector<std::int32_t> RowCodes(const Distinct<Key>& distinct, const std::vec
 // The error for a value the model file's category list leaves out, at the first row holding it.
 template <typename Key>
 [[noreturn]] void FailUnlisted(const Distinct<Key>& distinct, std::int32_t id, const std::string& shown,
-                               const FieldSpec& spec, const CsvTable& table) {
+                               const FieldDefinition& definition, const CsvTable& table) {
     const auto row = static_cast<std::size_t>(std::find(distinct.rowIds.begin(), distinct.rowIds.end(), id) - distinct.rowIds.begin());
     throw InputError(SourcePosition{table.fileName, table.rowLines[row], 0},
-                     "field " + Quoted(spec.name) + " holds " + Quoted(shown) + ", which is not among the categories listed for it at " +
-                         Where(spec.declaredAt) +
+                     "field " + Quoted(definition.name) + " holds " + Quoted(shown) + ", which is not among the categories listed for it at " +
+                         Where(definition.declaredAt) +
                          " (list every value, or declare it as a user-missing value)");
 }
 
-std::string LabelAt(const FieldSpec& spec, std::size_t index) {
-    return index < spec.categories.size() ? spec.categories[index].label : std::string();
+std::string LabelAt(const FieldDefinition& definition, std::size_t index) {
+    return index < definition.categories.size() ? definition.categories[index].label : std::string();
 }
 
-std::vector<double> DeclaredNumbers(const FieldSpec& spec) {
+std::vector<double> DeclaredNumbers(const FieldDefinition& definition) {
     std::vector<double> numbers;
-    for (const DeclaredValue& declared : spec.categories) {
+    for (const DeclaredValue& declared : definition.categories) {
         double value = 0;
-        if (!ParseValue(spec.storage, declared.text, value)) {
-            throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(spec.name) + " is not " + ExpectedForm(spec.storage));
+        if (!ParseValue(definition.storage, declared.text, value)) {
+            throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is not " + ExpectedForm(definition.storage));
         }
         if (std::find(numbers.begin(), numbers.end(), value) != numbers.end()) {
-            throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(spec.name) + " is listed twice");
+            throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is listed twice");
         }
         numbers.push_back(value);
     }
@@ -105,7 +105,7 @@ std::vector<double> DeclaredNumbers(const FieldSpec& spec) {
 
 }  // namespace
 
-void CodeNumericField(ResolvedField& field, const FieldSpec& spec, const CsvTable& table) {
+void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table) {
     const Distinct<double> distinct = CollectDistinct<double>(field.values.size(), [&](std::size_t row, double& key) {
         key = field.values[row];
         return key != CF_SYSMIS;
@@ -113,31 +113,31 @@ void CodeNumericField(ResolvedField& field, const FieldSpec& spec, const CsvTabl
     const auto isUserMissing = [&](const double& value) {
         return std::find(field.missingNumbers.begin(), field.missingNumbers.end(), value) != field.missingNumbers.end();
     };
-    const std::vector<double> order = CategoryOrder<double>(distinct, DeclaredNumbers(spec), isUserMissing, [&](std::int32_t id) {
-        FailUnlisted(distinct, id, NumberToText(distinct.keys[static_cast<std::size_t>(id)]), spec, table);
+    const std::vector<double> order = CategoryOrder<double>(distinct, DeclaredNumbers(definition), isUserMissing, [&](std::int32_t id) {
+        FailUnlisted(distinct, id, NumberToText(distinct.keys[static_cast<std::size_t>(id)]), definition, table);
     });
     field.codes = RowCodes(distinct, order);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        field.categories.push_back(ResolvedCategory{order[i], NumberToText(order[i]), LabelAt(spec, i), isUserMissing(order[i])});
+        field.categories.push_back(ResolvedCategory{order[i], NumberToText(order[i]), LabelAt(definition, i), isUserMissing(order[i])});
     }
 }
 
-void CodeTextField(ResolvedField& field, const FieldSpec& spec, const CsvTable& table, std::size_t column) {
+void CodeTextField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table, std::size_t column) {
     const std::vector<CsvCell>& cells = table.columns[column];
     const Distinct<std::string_view> distinct = CollectDistinct<std::string_view>(cells.size(), [&](std::size_t row, std::string_view& key) {
         key = table.Text(cells[row]);
         return !cells[row].IsMissing();
     });
     std::vector<std::string_view> declared;
-    for (const DeclaredValue& value : spec.categories) declared.push_back(value.text);
+    for (const DeclaredValue& value : definition.categories) declared.push_back(value.text);
     const auto isUserMissing = [&](const std::string_view& text) {
         return std::find(field.missingTexts.begin(), field.missingTexts.end(), text) != field.missingTexts.end();
     };
     const std::vector<std::string_view> order = CategoryOrder<std::string_view>(distinct, declared, isUserMissing, [&](std::int32_t id) {
-        FailUnlisted(distinct, id, std::string(distinct.keys[static_cast<std::size_t>(id)]), spec, table);
+        FailUnlisted(distinct, id, std::string(distinct.keys[static_cast<std::size_t>(id)]), definition, table);
     });
     field.codes = RowCodes(distinct, order);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        field.categories.push_back(ResolvedCategory{0, std::string(order[i]), LabelAt(spec, i), isUserMissing(order[i])});
+        field.categories.push_back(ResolvedCategory{0, std::string(order[i]), LabelAt(definition, i), isUserMissing(order[i])});
     }
 }

@@ -11,7 +11,7 @@
 #include "host/ResolvedData.h"
 
 // `field.values` and `field.missingNumbers` must be filled.
-void CodeNumericField(ResolvedField& field, const FieldSpec& spec, const CsvTable& table);
+void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table);
 
 // Reads the text cells of `column`; `field.missingTexts` must be filled.
-void CodeTextField(ResolvedField& field, const FieldSpec& spec, const CsvTable& table, std::size_t column);
+void CodeTextField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table, std::size_t column);

@@ -33,7 +33,7 @@ double ParseFraction(const std::string& option, const std::string& text) {
 
 using Setter = std::function<void(CommandLine&, const std::string&)>;
 
-struct OptionSpec {
+struct OptionRule {
     bool takesValue;
     bool repeatable;  // lists add up; single values may be given once
     bool shortcut;    // part of the analysis description that --params replaces
@@ -44,8 +44,8 @@ void Append(std::vector<std::string>& target, const std::string& text) {
     for (std::string& item : SplitList(text)) target.push_back(std::move(item));
 }
 
-const std::map<std::string, OptionSpec>& RunOptions() {
-    static const std::map<std::string, OptionSpec> options = {
+const std::map<std::string, OptionRule>& RunOptions() {
+    static const std::map<std::string, OptionRule> options = {
         {"--data", {true, false, false, [](CommandLine& c, const std::string& v) { c.data = v; }}},
         {"--params", {true, false, false, [](CommandLine& c, const std::string& v) { c.params = v; }}},
         {"--model", {true, false, false, [](CommandLine& c, const std::string& v) { c.model = v; }}},
@@ -91,16 +91,16 @@ void ReadOption(CommandLine& line, int argc, const char* const* argv, int& i, st
     if (word == "-q") word = "--quiet";
     const auto found = RunOptions().find(word);
     if (found == RunOptions().end()) throw UsageError("unknown option " + word);
-    const OptionSpec& spec = found->second;
-    if (!spec.takesValue && inlineValue) throw UsageError(word + " takes no value");
-    if (spec.takesValue && !inlineValue) {
+    const OptionRule& rule = found->second;
+    if (!rule.takesValue && inlineValue) throw UsageError(word + " takes no value");
+    if (rule.takesValue && !inlineValue) {
         if (i + 1 >= argc) throw UsageError(word + " needs a value");
         value = argv[++i];
     }
-    if (spec.takesValue && value.empty()) throw UsageError(word + " needs a value");
-    if (!seen.insert(word).second && !spec.repeatable) throw UsageError(word + " is given twice");
-    if (spec.shortcut) line.shortcuts.push_back(word);
-    spec.set(line, value);
+    if (rule.takesValue && value.empty()) throw UsageError(word + " needs a value");
+    if (!seen.insert(word).second && !rule.repeatable) throw UsageError(word + " is given twice");
+    if (rule.shortcut) line.shortcuts.push_back(word);
+    rule.set(line, value);
 }
 
 void CheckRunLine(const CommandLine& line, const char* command) {

@@ -37,13 +37,13 @@ std::string_view StorageName(Storage storage) { return NameOf(kStorages, storage
 std::optional<Level> LevelFromName(std::string_view name) { return KeyOf<Level>(kLevels, name); }
 std::optional<Storage> StorageFromName(std::string_view name) { return KeyOf<Storage>(kStorages, name); }
 
-FieldSpec* DataModel::Find(std::string_view name) {
-    for (FieldSpec& field : fields) {
+FieldDefinition* DataModel::Find(std::string_view name) {
+    for (FieldDefinition& field : fields) {
         if (field.name == name) return &field;
     }
     return nullptr;
 }
 
-const FieldSpec* DataModel::Find(std::string_view name) const {
+const FieldDefinition* DataModel::Find(std::string_view name) const {
     return const_cast<DataModel*>(this)->Find(name);
 }

@@ -29,7 +29,7 @@ struct DeclaredValue {
     SourcePosition where;
 };
 
-struct FieldSpec {
+struct FieldDefinition {
     std::string name;
     std::string label;
     Level level = Level::Continuous;
@@ -40,9 +40,9 @@ struct FieldSpec {
 };
 
 struct DataModel {
-    std::vector<FieldSpec> fields;  // in the data file's column order
+    std::vector<FieldDefinition> fields;  // in the data file's column order
     std::string weightField;        // frequency weight, empty when none
 
-    FieldSpec* Find(std::string_view name);
-    const FieldSpec* Find(std::string_view name) const;
+    FieldDefinition* Find(std::string_view name);
+    const FieldDefinition* Find(std::string_view name) const;
 };

@@ -8,12 +8,12 @@ namespace {
 
 std::vector<std::string> ColumnNames(const DataModel& model) {
     std::vector<std::string> names;
-    for (const FieldSpec& field : model.fields) names.push_back(field.name);
+    for (const FieldDefinition& field : model.fields) names.push_back(field.name);
     return names;
 }
 
-FieldSpec& RequireColumn(DataModel& model, const std::string& name, const std::string& option, const std::string& dataFile) {
-    FieldSpec* field = model.Find(name);
+FieldDefinition& RequireColumn(DataModel& model, const std::string& name, const std::string& option, const std::string& dataFile) {
+    FieldDefinition* field = model.Find(name);
     if (field == nullptr) {
         throw InputError(option + ": field " + Quoted(name) + " is not a column of " + dataFile + " (columns: " +
                          ListNames(ColumnNames(model)) + ")");

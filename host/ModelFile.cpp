@@ -47,8 +47,8 @@ private:
         }
     }
 
-    FieldSpec& RequireField(const pugi::xml_node& node, const std::string& name) const {
-        FieldSpec* field = model_.Find(name);
+    FieldDefinition& RequireField(const pugi::xml_node& node, const std::string& name) const {
+        FieldDefinition* field = model_.Find(name);
         if (field == nullptr) Fail(node, "field " + Quoted(name) + " is not a column of the data file");
         return *field;
     }
@@ -57,7 +57,7 @@ private:
         CheckAttributes(node, {"name", "label", "level", "storage"});
         const pugi::xml_attribute name = node.attribute("name");
         if (!name) Fail(node, "<Field> without a name attribute");
-        FieldSpec& field = RequireField(node, name.value());
+        FieldDefinition& field = RequireField(node, name.value());
         if (!seen.insert(field.name).second) Fail(node, "field " + Quoted(field.name) + " is described twice");
         field.declaredAt = PositionOf(node, text_, source_);
         if (const pugi::xml_attribute label = node.attribute("label")) field.label = label.value();
@@ -66,7 +66,7 @@ private:
         ReadValues(node, field);
     }
 
-    void ReadStorage(const pugi::xml_node& node, FieldSpec& field) const {
+    void ReadStorage(const pugi::xml_node& node, FieldDefinition& field) const {
         const pugi::xml_attribute attribute = node.attribute("storage");
         if (!attribute) return;
         const auto storage = StorageFromName(attribute.value());
@@ -75,7 +75,7 @@ private:
         field.level = IsNumeric(*storage) ? Level::Continuous : Level::Nominal;
     }
 
-    void ReadLevel(const pugi::xml_node& node, FieldSpec& field) const {
+    void ReadLevel(const pugi::xml_node& node, FieldDefinition& field) const {
         const pugi::xml_attribute attribute = node.attribute("level");
         if (!attribute) return;
         const auto level = LevelFromName(attribute.value());
@@ -83,7 +83,7 @@ private:
         field.level = *level;
     }
 
-    void ReadValues(const pugi::xml_node& node, FieldSpec& field) const {
+    void ReadValues(const pugi::xml_node& node, FieldDefinition& field) const {
         std::set<std::string> categories;
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() != pugi::node_element) continue;

@@ -46,7 +46,7 @@ std::vector<ColumnProfile> ProfileColumns(const CsvTable& table) {
 DataModel InferModel(const CsvTable& table, const std::vector<ColumnProfile>& profiles) {
     DataModel model;
     for (std::size_t c = 0; c < table.names.size(); ++c) {
-        FieldSpec field;
+        FieldDefinition field;
         field.name = table.names[c];
         if (profiles[c].numeric) {
             field.level = Level::Continuous;
