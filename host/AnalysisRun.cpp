@@ -116,7 +116,13 @@ private:
             throw LibraryError("the library reported success but stored no result document");
         }
         PrintMessages(messages);
-        const std::vector<std::filesystem::path> written = container.Commit(line_.out, InputFiles());
+        std::vector<std::filesystem::path> written;
+        try {
+            written = container.Commit(line_.out, InputFiles());
+        } catch (const InputError& error) {
+            err_ << "npar: " << error.what() << "\nnpar: the analysis ran, but its result document could not be written\n";
+            return kExitAnalysisFailed;
+        }
         int code = kExitSuccess;
         if (!line_.quiet) code = Summarise(container.Entries().front().data, messages);
         for (const std::filesystem::path& path : written) out_ << "Result document: " << path.string() << '\n';

@@ -1,7 +1,10 @@
 // The npar program as a user runs it: input errors, the cf_* protocol against a stand-in library
 // (tests/host/fake), and the real library end to end.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <exception>
 
 #include "ProgramRunner.h"
 
@@ -123,8 +126,12 @@ TEST_F(Program, LibraryWithoutTheExportsIsNamed) {
     const ProgramResult empty = Npar({"info", "--library", "not-a-component.so"});
     EXPECT_EQ(empty.exitCode, 2);
     EXPECT_NE(empty.err.find("cannot load the component library not-a-component.so"), std::string::npos) << empty.err;
-    const ProgramResult other = Npar({"info", "--library", NPAR_BINARY_DIR "/bin/libnpar.so.missing"});
+    // A real shared library that is not a component: the C++ runtime this test runs on.
+    Dl_info info{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&std::terminate), &info), 0);
+    const ProgramResult other = Npar({"info", "--library", info.dli_fname});
     EXPECT_EQ(other.exitCode, 2);
+    EXPECT_NE(other.err.find(std::string(info.dli_fname) + ": the library lacks the export cf_initialise"), std::string::npos) << other.err;
 }
 
 TEST_F(Program, InfoShowsTheModule) {
@@ -195,6 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+TEST_F(Program, UnusableOutputFolderFailsTheRun) {
+    WriteWhole(Dir() / "out", "a file where the output folder should be");
+    const ProgramResult result = Fake("run", {"--quiet"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("npar: cannot create the output folder out/StatXML"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("its result document could not be written"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWhole(Dir() / "out"), "a file where the output folder should be");
+}
 
 TEST_F(Program, NoRecordLeftIsExplainedWithTheDropCounts) {
     WriteWhole(Dir() / "d.csv", "x,q,g,w\n1,,a,1\n2,9,b,1\n3,1,a,0\n");
