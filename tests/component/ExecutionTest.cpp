@@ -210,6 +210,7 @@ TEST_F(Execution, ACancelFromAnotherThreadStopsTheRunWithCode1) {
         cf_component_cancelExecution(driver->handle(), &status);
     });
     uint32_t result = driver->begin();
+    running = true;  // releases the canceller should the run end before the planner started
     canceller.join();
     EXPECT_EQ(result, 1u);
     EXPECT_EQ(driver->messages(), (std::vector<HostMessage>{{3, 1, {}}}));
