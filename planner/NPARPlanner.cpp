@@ -23,6 +23,10 @@ void NPARPlanner::SetQueryCancel(MCQueryCancel* cancel) {
     if (cancel != nullptr) queryCancel = cancel;
 }
 
+bool NPARPlanner::PollCancel() {
+    return CancelCheck(cancelled, queryCancel)();
+}
+
 std::string NPARPlanner::GetDescription() {
     return "npar nonparametric hypothesis tests. Copyright (C) the npar authors.";
 }

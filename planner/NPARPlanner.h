@@ -63,6 +63,9 @@ public:
     bool RequestStatistic(int32_t field, int32_t code);
     // Registers the field as a sort key (ignored outside the field range or when present).
     void RegisterSortKey(int32_t field);
+    // True once the run is cancelled (by Cancel or the host's cancel object); for tests whose
+    // own loops are long enough to need polling between records.
+    bool PollCancel();
     // 1, 2 or 3 for the named field; any other kind makes the run fail with 220004 and gives 0.
     int32_t GetFieldKind(const std::string& fieldName);
 

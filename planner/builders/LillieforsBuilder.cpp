@@ -37,6 +37,8 @@ MCStatus BuildLilliefors(NPARPlanner& planner, const MCSettings& entry, const st
         CopyOptions(ctx, distribution);
     ctx.RequestOriginStatistics();
     auto test = std::make_unique<NPARLillieforsOneSample>(ctx.TakeSettings());
+    // The simulation runs inside one EndPass; let it stop between samples when the run is cancelled.
+    test->SetCancelCheck([&planner] { return planner.PollCancel(); });
     if (!ctx.HasError())
         planner.RequestFieldStatistics(field);
     return ctx.Finish(std::move(test), WorkerChoice::kKeyed, field);

@@ -150,4 +150,23 @@ TEST(LillieforsOneSampleTest, CancellationStopsTheSimulation)
     EXPECT_EQ(*result->GetAttribute("decision"), "retain");
 }
 
+// Inside a run, the planner's cancel state reaches the simulation: a cancel request that arrives
+// while the samples are drawn stops them and the run ends with code 1.
+TEST(LillieforsOneSampleTest, CancellingTheRunStopsTheSimulation)
+{
+    struct CountingCancel : MCQueryCancel {
+        int asked = 0;
+        bool IsCancelRequested() override { return ++asked > 500; }
+    };
+    PlannedRun run(Draw(20, 7));
+    run.Add("OLillieforsNormal", LillieforsEntry(50000000, 3));
+    NPARPlanner planner(run.settings, run.list);
+    CountingCancel cancel;
+    planner.SetQueryCancel(&cancel);
+    EXPECT_EQ(planner.Execute(run.source, 0).GetErrorCode(), 1);
+    // Reading the 20 records asks far fewer than 500 times; the rest were asked between samples,
+    // and the simulation stopped right after the answer turned to yes.
+    EXPECT_EQ(cancel.asked, 501);
+}
+
 }  // namespace
