@@ -6,6 +6,7 @@
 
 #include "host/ComponentSession.h"
 #include "host/DataModelXml.h"
+#include "host/ConditionTexts.h"
 #include "host/DeliveryPlan.h"
 #include "host/FailureHints.h"
 #include "host/HostContext.h"
@@ -17,6 +18,7 @@
 #include "host/PreparedRecords.h"
 #include "host/ProgressReporter.h"
 #include "host/Summary.h"
+#include "host/UnreportedTests.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ public:
         const CallOutcome executed = Execute(session);
         if (watcher_.Cancelled()) return Cancelled();
         std::vector<HostMessage> messages = session.Messages();
-        return planOnly_ ? ShowPlan(session, context, executed, messages) : Finish(context, executed, messages);
+        return planOnly_ ? ShowPlan(session, context, executed, messages) : Finish(session, context, executed, messages);
     }
 
 private:
@@ -109,7 +111,23 @@ private:
         return inputs;
     }
 
-    int Finish(HostContext& context, const CallOutcome& outcome, const std::vector<HostMessage>& messages) {
+    // A planned test without a result is one this library cannot run yet; say so rather than
+    // letting it vanish from the summary.
+    void ReportUnavailable(ComponentSession& session, const std::string& document) {
+        std::string plan;
+        try {
+            plan = session.Plan();
+        } catch (const LibraryError&) {
+            return;  // a library without plans: nothing to compare with
+        }
+        for (const std::string& name : UnreportedTests(plan, document)) {
+            err_ << "npar: " << TestDisplayName(name) << " (" << name
+                 << ") was requested, but this version of the library cannot run it; it has no result\n";
+        }
+    }
+
+    int Finish(ComponentSession& session, HostContext& context, const CallOutcome& outcome,
+               const std::vector<HostMessage>& messages) {
         if (!outcome.Ok()) return Failed(context, outcome, messages);
         const OutputContainer& container = context.Container();
         if (!container.Closed() || container.Entries().empty()) {
@@ -125,6 +143,7 @@ private:
         }
         int code = kExitSuccess;
         if (!line_.quiet) code = Summarise(container.Entries().front().data, messages);
+        ReportUnavailable(session, container.Entries().front().data);
         for (const std::filesystem::path& path : written) out_ << "Result document: " << path.string() << '\n';
         return code;
     }

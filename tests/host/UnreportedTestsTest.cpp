@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "host/UnreportedTests.h"
+
+namespace {
+
+const char* const kPlan =
+    "<parameters><double name=\"sigLevel\">0.05</double>"
+    "<settings name=\"OChiSquare\"><string name=\"variableName\">a</string></settings>"
+    "<settings name=\"IMannWhitneyU\"><string name=\"variableName\">x</string></settings>"
+    "<settings name=\"OChiSquare\"><string name=\"variableName\">b</string></settings>"
+    "</parameters>";
+
+TEST(UnreportedTests, NamesEachPlannedInstanceWithoutAResult) {
+    const std::string oneChiSquare =
+        "<StatXML><Extension><NPAROutput><NonParametricTests><Algorithm name=\"OChiSquare\"/>"
+        "</NonParametricTests></NPAROutput></Extension></StatXML>";
+    EXPECT_EQ(UnreportedTests(kPlan, oneChiSquare), (std::vector<std::string>{"IMannWhitneyU", "OChiSquare"}));
+
+    const std::string all =
+        "<StatXML><Algorithm name=\"OChiSquare\"/><Algorithm name=\"IMannWhitneyU\"/>"
+        "<Algorithm name=\"OChiSquare\"/></StatXML>";
+    EXPECT_TRUE(UnreportedTests(kPlan, all).empty());
+    EXPECT_TRUE(UnreportedTests("", oneChiSquare).empty());
+}
+
+}  // namespace
