@@ -133,7 +133,8 @@ private:
         if (!container.Closed() || container.Entries().empty()) {
             throw LibraryError("the library reported success but stored no result document");
         }
-        PrintMessages(messages);
+        // The summary lists the warnings in words; without it they go to stderr.
+        if (line_.quiet) PrintMessages(messages);
         std::vector<std::filesystem::path> written;
         try {
             written = container.Commit(line_.out, InputFiles());
@@ -153,6 +154,7 @@ private:
             PrintSummary(out_, document, messages);
             return kExitSuccess;
         } catch (const std::runtime_error& error) {
+            PrintMessages(messages);
             err_ << "npar: the result document was written but cannot be summarised: " << error.what() << '\n';
             return kExitAnalysisFailed;
         }

@@ -15,6 +15,15 @@ std::map<std::string, int> ReportedCounts(const std::string& document) {
     return counts;
 }
 
+// The Algorithm name a planned test reports under: the distribution-specific entries of the
+// Kolmogorov-Smirnov and Lilliefors tests share one result name.
+std::string ResultName(const std::string& planned) {
+    for (const char* shared : {"OKolmogorovSmirnov", "OLilliefors"}) {
+        if (planned.rfind(shared, 0) == 0) return shared;
+    }
+    return planned;
+}
+
 }  // namespace
 
 std::vector<std::string> UnreportedTests(const std::string& planXml, const std::string& document) {
@@ -24,8 +33,8 @@ std::vector<std::string> UnreportedTests(const std::string& planXml, const std::
     std::map<std::string, int> reported = ReportedCounts(document);
     for (pugi::xml_node tree : plan.child("parameters").children("settings")) {
         const std::string name = tree.attribute("name").value();
-        if (reported[name] > 0) {
-            --reported[name];
+        if (reported[ResultName(name)] > 0) {
+            --reported[ResultName(name)];
         } else {
             missing.push_back(name);
         }

@@ -22,6 +22,14 @@ TEST(UnreportedTests, NamesEachPlannedInstanceWithoutAResult) {
         "<Algorithm name=\"OChiSquare\"/></StatXML>";
     EXPECT_TRUE(UnreportedTests(kPlan, all).empty());
     EXPECT_TRUE(UnreportedTests("", oneChiSquare).empty());
+
+    // Distribution-specific entries report under their shared result name.
+    const std::string ksPlan =
+        "<parameters><settings name=\"OKolmogorovSmirnovNormal\"/><settings name=\"OLillieforsUniform\"/>"
+        "<settings name=\"OKolmogorovSmirnovPoisson\"/></parameters>";
+    const std::string ksDocument =
+        "<StatXML><Algorithm name=\"OKolmogorovSmirnov\"/><Algorithm name=\"OLilliefors\"/></StatXML>";
+    EXPECT_EQ(UnreportedTests(ksPlan, ksDocument), std::vector<std::string>{"OKolmogorovSmirnovPoisson"});
 }
 
 }  // namespace
