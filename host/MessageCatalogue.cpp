@@ -294,6 +294,10 @@ const Entry kEntries[] = {
     {240004, "The list of fields could not be built from the data description."},
     {240037, "The analysis read no records: the data are empty, or every record was dropped for missing values or "
              "unusable weights."},
+    {240050, "The parameter document is missing or malformed: it must be a <parameters> document of string, double, "
+             "int, bool, list and settings elements, each with a name."},
+    {240051, "The description of the data (the data model) could not be read."},
+    {240052, "The host could not deliver a record, or delivered one that does not fit the description of the data."},
 };
 
 // The library names tests in its warnings by these labels.

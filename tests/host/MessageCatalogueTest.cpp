@@ -33,6 +33,8 @@ const int kLibraryCodes[] = {
     222337, 222403, 222404, 222409, 222410, 222503, 222504, 222506, 222509, 222510, 222511, 222601,
     222602, 222603, 222604, 222608, 222609, 222610, 222611, 222612, 222613, 222614, 222615, 222616,
     240001, 240004, 240037,
+    // Codes of our own peer layer: a bad parameter document, data model or record delivery.
+    240050, 240051, 240052,
 };
 
 // Placeholders run %0, %1, ... without gaps, and a percent sign that is no placeholder follows
