@@ -6,8 +6,8 @@
 
 #include "algcore/MCPower.h"
 #include "data/DescriptiveTypes.h"
+#include "data/FieldMissing.h"
 #include "output/ResultTables.h"
-#include "stattests/FrequencyWeight.h"
 #include "stattests/KolmogorovSignificance.h"
 #include "stattests/LillieforsApproximation.h"
 #include "stattests/MissingText.h"

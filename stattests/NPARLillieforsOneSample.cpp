@@ -6,8 +6,8 @@
 
 #include "algcore/MCPower.h"
 #include "data/DescriptiveTypes.h"
+#include "data/FieldMissing.h"
 #include "output/ResultTables.h"
-#include "stattests/FrequencyWeight.h"
 #include "stattests/MissingText.h"
 #include "stattests/SampleStatistics.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "stattests/FrequencyWeight.h"
+#include "data/FieldMissing.h"
 
 void NPARRank::Reset()
 {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
-#include "stattests/FrequencyWeight.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "stattests/NPARWilcoxonSR.h"
 
+#include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
-#include "stattests/FrequencyWeight.h"
 #include "stattests/MissingText.h"
 
 namespace {

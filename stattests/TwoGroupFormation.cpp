@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
-#include "stattests/FrequencyWeight.h"
 
 namespace {
 
