@@ -4,14 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "algcore/MCMV.h"
 #include "algcore/MCPower.h"
-#include "data/DescriptiveTypes.h"
 #include "data/FieldMissing.h"
 #include "output/ResultTables.h"
 #include "stattests/KolmogorovSignificance.h"
 #include "stattests/LillieforsApproximation.h"
 #include "stattests/MissingText.h"
-#include "stattests/SampleStatistics.h"
 
 namespace {
 
@@ -58,80 +57,57 @@ void NPARKSmirnowOneSample::ReadSettings()
     if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
         weightIndex = -1;
     settings->GetSettingValByName("sigLevel", sigLevel);
-    settings->GetSettingValByName("min", minimum);
-    settings->GetSettingValByName("max", maximum);
-    settings->GetSettingValByName("mean", mean);
-    settings->GetSettingValByName("stdDev", stdDev);
+    settings->GetSettingValByName("min", params.minimum);
+    settings->GetSettingValByName("max", params.maximum);
+    settings->GetSettingValByName("mean", params.mean);
+    settings->GetSettingValByName("stdDev", params.stdDev);
     settings->GetSettingValByName("isUseSample", isUseSample);
 }
 
-void NPARKSmirnowOneSample::RequestSampleStatistic(SampleStatistic which)
+void NPARKSmirnowOneSample::RequestEstimate(DistributionParameters::Estimate which)
 {
-    static constexpr int32_t kCodes[] = {kStatMeanStdDev, kStatMeanStdDev, kStatMinimum, kStatMaximum};
-    if (!::RequestSampleStatistic(sampleStatistics, variableIndex, weightIndex, kCodes[which]))
+    if (!params.Request(which, variableIndex, weightIndex))
         AddError(kNoMemory);
 }
 
 void NPARKSmirnowOneSample::PrepareFirstCycle()
 {
-    const bool rangeMissing = MCMV::IsMissing(minimum) || MCMV::IsMissing(maximum);
-    if (distribution != kUniform && MCMV::IsMissing(mean)) {
-        useSampleMean = true;
-        RequestSampleStatistic(kSampleMean);
-    }
-    if (distribution == kNormal && MCMV::IsMissing(stdDev)) {
-        useSampleStdDev = true;
-        RequestSampleStatistic(kSampleStdDev);
-    }
+    if (distribution != kUniform && MCMV::IsMissing(params.mean))
+        RequestEstimate(DistributionParameters::kMean);
+    if (distribution == kNormal && MCMV::IsMissing(params.stdDev))
+        RequestEstimate(DistributionParameters::kStdDev);
     // Every distribution needs the range: it bounds the empirical distribution function.
-    if (rangeMissing) {
-        useSampleRange = true;
-        RequestSampleStatistic(kSampleMax);
-        RequestSampleStatistic(kSampleMin);
-    }
-}
-
-void NPARKSmirnowOneSample::CopySampleParameters()
-{
-    if (!sampleStatistics)
-        return;
-    if (useSampleMean)
-        mean = sampleStatistics->GetMean();
-    if (useSampleStdDev)
-        stdDev = sampleStatistics->GetStdDev();
-    if (useSampleRange) {
-        minimum = sampleStatistics->GetMinimum();
-        maximum = sampleStatistics->GetMaximum();
-    }
+    if (MCMV::IsMissing(params.minimum) || MCMV::IsMissing(params.maximum))
+        RequestEstimate(DistributionParameters::kRange);
 }
 
 void NPARKSmirnowOneSample::PrepareSecondCycle()
 {
     switch (distribution) {
     case kUniform:
-        if (MCPower::AlmostEqual(minimum, maximum, MCPower::gMachineEpsilon))
+        if (MCPower::AlmostEqual(params.minimum, params.maximum, MCPower::gMachineEpsilon))
             return AddError(kUniformRange);
         cdf = &NPARKSmirnowOneSample::UniformAt;
         return;
     case kPoisson:
-        if (!(mean > 0.0))
+        if (!(params.mean > 0.0))
             return AddError(kPoissonValue);
-        if (mean >= kPoissonNormalLimit) {
-            stdDev = std::sqrt(mean);
+        if (params.mean >= kPoissonNormalLimit) {
+            params.stdDev = std::sqrt(params.mean);
             cdf = &NPARKSmirnowOneSample::NormalAt;
             AddMessage(TestMessage(MCStatus::Warning(kNormalApproximation), kMessageNote));
             return;
         }
-        poisson.emplace(mean);
+        poisson.emplace(params.mean);
         cdf = &NPARKSmirnowOneSample::PoissonAt;
         return;
     case kExponential:
-        if (!(mean > 0.0))
+        if (!(params.mean > 0.0))
             return AddError(kExponentialMean);
         cdf = &NPARKSmirnowOneSample::ExponentialAt;
         return;
     default:
-        if (!(stdDev > 0.0))
+        if (!(params.stdDev > 0.0))
             return AddError(kNormalStdDev);
         cdf = &NPARKSmirnowOneSample::NormalAt;
         return;
@@ -159,7 +135,7 @@ MCStatus NPARKSmirnowOneSample::Initialize()
             passesRemaining = 2;
         return status;
     }
-    CopySampleParameters();
+    params.TakeEstimates();
     PrepareSecondCycle();
     ResetStatistic();
     if (!Failed())
@@ -170,15 +146,16 @@ MCStatus NPARKSmirnowOneSample::Initialize()
 bool NPARKSmirnowOneSample::IsValid(double x, int64_t w)
 {
     bool valid = true;
-    if (distribution == kUniform && !useSampleRange)
-        valid = x >= minimum && x <= maximum;
+    if (distribution == kUniform && !params.EstimatesRange())
+        valid = x >= params.minimum && x <= params.maximum;
     else if (distribution == kExponential)
         valid = x >= 0.0;
     else if (distribution == kPoisson)
         valid = x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
     if (valid || cycle != 0)
         return valid;
-    invalidValues.emplace_back(x, w);
+    ++excludedRecords;
+    excludedWeight += w;
     if (distribution == kPoisson)
         AddError(kPoissonValue, {result_tables::FormatDouble(x), result_tables::FormatInteger(w)});
     return false;
@@ -189,26 +166,25 @@ MCStatus NPARKSmirnowOneSample::ProcessRecord(const Record* record)
     if (Failed())
         return status;
     const Record& r = *record;
-    recordWeight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    recordValue = r[static_cast<std::size_t>(variableIndex)];
-    if (!IsValid(recordValue, recordWeight))
+    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
+    const double value = r[static_cast<std::size_t>(variableIndex)];
+    if (!IsValid(value, weight))
         return status;
     if (cycle == 0) {
-        totalN += recordWeight;
-        if (sampleStatistics)
-            sampleStatistics->AddRecord(record);
+        totalN += weight;
+        params.AddRecord(record);
     } else {
         // Records arrive in ascending order; each group of equal values is evaluated as it closes.
-        groups.Add(recordValue, recordWeight, [this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
+        groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
     }
     return status;
 }
 
 double NPARKSmirnowOneSample::Empirical(double y, int64_t m) const
 {
-    if (y < minimum)
+    if (y < params.minimum)
         return 0.0;
-    if (y >= maximum)
+    if (y >= params.maximum)
         return 1.0;
     return static_cast<double>(m == 0 ? 1 : m) / static_cast<double>(totalN);
 }
@@ -242,9 +218,9 @@ void NPARKSmirnowOneSample::UpdateDifferences(double d)
         maxNegativeDifference = std::min(maxNegativeDifference, d);
 }
 
-double NPARKSmirnowOneSample::NormalAt(double y) { return NormalCdf(y, mean, stdDev); }
-double NPARKSmirnowOneSample::UniformAt(double y) { return UniformCdf(y, minimum, maximum); }
-double NPARKSmirnowOneSample::ExponentialAt(double y) { return ExponentialCdf(y, mean); }
+double NPARKSmirnowOneSample::NormalAt(double y) { return NormalCdf(y, params.mean, params.stdDev); }
+double NPARKSmirnowOneSample::UniformAt(double y) { return UniformCdf(y, params.minimum, params.maximum); }
+double NPARKSmirnowOneSample::ExponentialAt(double y) { return ExponentialCdf(y, params.mean); }
 double NPARKSmirnowOneSample::PoissonAt(double y) { return (*poisson)(y); }
 
 bool NPARKSmirnowOneSample::TakeRerunRequest()
@@ -257,8 +233,7 @@ MCStatus NPARKSmirnowOneSample::EndPass()
     if (Failed())
         return status;
     if (cycle == 0) {
-        if (sampleStatistics)
-            sampleStatistics->EndPass();
+        params.EndPass();
         if (totalN > 0) {
             passesRemaining = 1;
             return status;
@@ -293,19 +268,11 @@ void NPARKSmirnowOneSample::AppendVariableIndices(std::vector<int64_t>& indices)
     indices.push_back(variableIndex);
 }
 
-int64_t NPARKSmirnowOneSample::ExcludedWeight() const
-{
-    int64_t total = 0;
-    for (const auto& [value, weight] : invalidValues)
-        total += weight;
-    return total;
-}
-
 void NPARKSmirnowOneSample::AddExcludedWarning()
 {
-    if ((distribution == kUniform || distribution == kExponential) && !invalidValues.empty() && totalN > 0) {
+    if ((distribution == kUniform || distribution == kExponential) && excludedRecords > 0 && totalN > 0) {
         AddMessage(TestMessage(MCStatus::Warning(kValuesExcluded), kMessageWarning,
-                               {result_tables::FormatInteger(ExcludedWeight())}));
+                               {result_tables::FormatInteger(excludedWeight)}));
     }
 }
 
@@ -315,13 +282,13 @@ void NPARKSmirnowOneSample::AddConditionTable(XMLElement& algorithm) const
     switch (distribution) {
     case kUniform:
         AddCondition(algorithm, "UniformDistribution_O_KolmogorovSmirnov_3",
-                     {field, FormatOrMissing(minimum), FormatOrMissing(maximum)});
+                     {field, FormatOrMissing(params.minimum), FormatOrMissing(params.maximum)});
         return;
     case kExponential:
-        AddCondition(algorithm, "ExponentialDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(mean)});
+        AddCondition(algorithm, "ExponentialDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(params.mean)});
         return;
     case kPoisson:
-        AddCondition(algorithm, "PoissonDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(mean)});
+        AddCondition(algorithm, "PoissonDistribution_O_KolmogorovSmirnov_2", {field, FormatOrMissing(params.mean)});
         return;
     default:
         break;
@@ -330,14 +297,14 @@ void NPARKSmirnowOneSample::AddConditionTable(XMLElement& algorithm) const
     result_tables::AddAttribute(*table, "ConditionKey", "NormalDistribution_O_KolmogorovSmirnov_3");
     result_tables::AddAttribute(*table, "isUseSample", isUseSample ? "true" : "false");
     result_tables::AddAttribute(*table, "%0", field);
-    result_tables::AddAttribute(*table, "%1", FormatOrMissing(mean));
-    result_tables::AddAttribute(*table, "%2", FormatOrMissing(stdDev));
+    result_tables::AddAttribute(*table, "%1", FormatOrMissing(params.mean));
+    result_tables::AddAttribute(*table, "%2", FormatOrMissing(params.stdDev));
 }
 
 void NPARKSmirnowOneSample::AddStatisticsTable(XMLElement& algorithm) const
 {
     XMLElement* table = result_tables::AddStructuredTable(algorithm, "StatisticsResult");
-    result_tables::AddIntegerAttribute(*table, "TotalN", totalN + ExcludedWeight());
+    result_tables::AddIntegerAttribute(*table, "TotalN", totalN + excludedWeight);
     XMLElement* extremes = result_tables::AddStructuredTable(*table, "MostExtremeDifferences");
     const auto initialOr = [](double value, double initial) {
         return value == initial ? std::string("__MISSING__") : result_tables::FormatDouble(value);

@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
-#include "algcore/MCMV.h"
-#include "data/MCContUnivariateVariable.h"
+#include "stattests/DistributionParameters.h"
 #include "stattests/HypothesisedCdf.h"
 #include "stattests/NPARTest.h"
 #include "stattests/ValueGroups.h"
@@ -45,13 +43,10 @@ public:
     int64_t GetTotalN() const { return totalN; }
 
 private:
-    enum SampleStatistic : int32_t { kSampleMean = 0, kSampleStdDev = 1, kSampleMin = 2, kSampleMax = 3 };
-
     void ReadSettings();
-    void RequestSampleStatistic(SampleStatistic which);
+    void RequestEstimate(DistributionParameters::Estimate which);
     void PrepareFirstCycle();
     void PrepareSecondCycle();
-    void CopySampleParameters();
     void ResetStatistic();
     bool IsValid(double x, int64_t w);
     void EvaluateGroup(double v, int64_t c, int64_t g);
@@ -65,7 +60,6 @@ private:
     double PoissonAt(double y);
 
     void AddExcludedWarning();
-    int64_t ExcludedWeight() const;
     void AddConditionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
@@ -73,28 +67,20 @@ private:
     double (NPARKSmirnowOneSample::*cdf)(double) = &NPARKSmirnowOneSample::NormalAt;
     int32_t weightIndex = -1;
     int32_t variableIndex = -1;
-    std::vector<std::pair<double, int64_t>> invalidValues;
+    int64_t excludedRecords = 0;
+    int64_t excludedWeight = 0;
     double sigLevel = 0.05;
-    double minimum = MCMV::Missing();
-    double maximum = MCMV::Missing();
-    double mean = MCMV::Missing();
-    double stdDev = MCMV::Missing();
-    bool useSampleRange = false;
-    bool useSampleMean = false;
-    bool useSampleStdDev = false;
+    DistributionParameters params;
     bool isUseSample = false;
     double maxAbsDifference = -DBL_MAX;
     double maxPositiveDifference = -DBL_MAX;
     double maxNegativeDifference = DBL_MAX;
     // Weighted counts in 64 bits: large frequency weights must not wrap.
     int64_t totalN = 0;
-    double recordValue = 0.0;
-    int64_t recordWeight = 1;
     double pValue = 0.0;
     double zStatistic = 0.0;
     bool pIsLowerBound = false;
     uint64_t cycle = 0;
-    std::unique_ptr<MCContUnivariateVariable> sampleStatistics;
     double previousEmpirical = 0.0;
     ValueGroups groups;
     std::optional<PoissonCdf> poisson;

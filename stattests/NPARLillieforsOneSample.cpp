@@ -4,12 +4,11 @@
 #include <new>
 #include <string>
 
+#include "algcore/MCMV.h"
 #include "algcore/MCPower.h"
-#include "data/DescriptiveTypes.h"
 #include "data/FieldMissing.h"
 #include "output/ResultTables.h"
 #include "stattests/MissingText.h"
-#include "stattests/SampleStatistics.h"
 
 namespace {
 
@@ -61,44 +60,32 @@ void NPARLillieforsOneSample::ReadSettings()
 
 void NPARLillieforsOneSample::PrepareFirstCycle()
 {
-    bool created = true;
-    const auto request = [&](int32_t code) {
-        created = created && RequestSampleStatistic(sampleStatistics, variableIndex, weightIndex, code);
+    const auto request = [this](DistributionParameters::Estimate which) {
+        return params.Request(which, variableIndex, weightIndex);
     };
-    if (distribution == LillieforsDistribution::kUniform) {
-        useSampleRange = true;
-        request(kStatMaximum);
-        request(kStatMinimum);
-    } else {
-        useSampleMean = true;
-        request(kStatMeanStdDev);
-        useSampleStdDev = distribution == LillieforsDistribution::kNormal;
-    }
+    const bool created = distribution == LillieforsDistribution::kUniform
+                             ? request(DistributionParameters::kRange)
+                             : request(DistributionParameters::kMean) &&
+                                   (distribution != LillieforsDistribution::kNormal ||
+                                    request(DistributionParameters::kStdDev));
     if (!created)
         AddError(kNoMemory);
 }
 
 void NPARLillieforsOneSample::PrepareSecondCycle()
 {
-    if (useSampleRange) {
-        minimum = sampleStatistics->GetMinimum();
-        maximum = sampleStatistics->GetMaximum();
-    }
-    if (useSampleMean)
-        mean = sampleStatistics->GetMean();
-    if (useSampleStdDev)
-        stdDev = sampleStatistics->GetStdDev();
+    params.TakeEstimates();
     switch (distribution) {
     case LillieforsDistribution::kUniform:
-        if (MCPower::AlmostEqual(minimum, maximum, MCPower::gMachineEpsilon))
+        if (MCPower::AlmostEqual(params.minimum, params.maximum, MCPower::gMachineEpsilon))
             AddError(kUniformRange);
         break;
     case LillieforsDistribution::kNormal:
-        if (!(stdDev > 0.0))
+        if (!(params.stdDev > 0.0))
             AddError(kNormalStdDev);
         break;
     case LillieforsDistribution::kExponential:
-        if (!(mean > 0.0))
+        if (!(params.mean > 0.0))
             AddError(kExponentialMean);
         break;
     }
@@ -129,19 +116,21 @@ MCStatus NPARLillieforsOneSample::ProcessRecord(const Record* record)
     if (Failed())
         return status;
     const Record& r = *record;
-    recordWeight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    recordValue = r[static_cast<std::size_t>(variableIndex)];
+    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
+    const double value = r[static_cast<std::size_t>(variableIndex)];
     // Negative values cannot come from an exponential distribution: they are left out.
-    if (distribution == LillieforsDistribution::kExponential && recordValue < 0.0) {
-        if (cycle == 0)
-            invalidValues.emplace_back(recordValue, recordWeight);
+    if (distribution == LillieforsDistribution::kExponential && value < 0.0) {
+        if (cycle == 0) {
+            ++excludedRecords;
+            excludedWeight += weight;
+        }
         return status;
     }
     if (cycle == 0) {
-        totalN += recordWeight;
-        sampleStatistics->AddRecord(record);
+        totalN += weight;
+        params.AddRecord(record);
     } else {
-        groups.Add(recordValue, recordWeight, [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
+        groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
     }
     return status;
 }
@@ -162,7 +151,7 @@ MCStatus NPARLillieforsOneSample::EndPass()
     if (Failed())
         return status;
     if (cycle == 0) {
-        sampleStatistics->EndPass();
+        params.EndPass();
         if (totalN > 0) {
             passesRemaining = 1;
             return status;
@@ -194,7 +183,6 @@ void NPARLillieforsOneSample::Simulate()
             pValue = ciLower = ciUpper = MCMV::Missing();
             return;
         }
-        exceedCount = result.exceedCount;
         pValue = result.pValue;
         ciLower = result.ciLower;
         ciUpper = result.ciUpper;
@@ -210,13 +198,10 @@ void NPARLillieforsOneSample::AppendVariableIndices(std::vector<int64_t>& indice
 
 void NPARLillieforsOneSample::AddExcludedWarning()
 {
-    if (invalidValues.empty() || totalN <= 0 || distribution == LillieforsDistribution::kNormal)
+    if (excludedRecords == 0 || totalN <= 0 || distribution == LillieforsDistribution::kNormal)
         return;
-    int64_t excluded = 0;
-    for (const auto& [value, weight] : invalidValues)
-        excluded += weight;
     const int32_t code = distribution == LillieforsDistribution::kUniform ? kUniformExcluded : kExponentialExcluded;
-    AddMessage(TestMessage(MCStatus::Warning(code), kMessageWarning, {result_tables::FormatInteger(excluded)}));
+    AddMessage(TestMessage(MCStatus::Warning(code), kMessageWarning, {result_tables::FormatInteger(excludedWeight)}));
 }
 
 void NPARLillieforsOneSample::AddConditionTable(XMLElement& algorithm) const
@@ -225,14 +210,14 @@ void NPARLillieforsOneSample::AddConditionTable(XMLElement& algorithm) const
     switch (distribution) {
     case LillieforsDistribution::kUniform:
         AddCondition(algorithm, "UniformDistribution_O_Lilliefors_3",
-                     {field, FormatOrMissing(minimum), FormatOrMissing(maximum)});
+                     {field, FormatOrMissing(params.minimum), FormatOrMissing(params.maximum)});
         return;
     case LillieforsDistribution::kExponential:
-        AddCondition(algorithm, "ExponentialDistribution_O_Lilliefors_2", {field, FormatOrMissing(mean)});
+        AddCondition(algorithm, "ExponentialDistribution_O_Lilliefors_2", {field, FormatOrMissing(params.mean)});
         return;
     case LillieforsDistribution::kNormal:
         AddCondition(algorithm, "NormalDistribution_O_Lilliefors_3",
-                     {field, FormatOrMissing(mean), FormatOrMissing(stdDev)});
+                     {field, FormatOrMissing(params.mean), FormatOrMissing(params.stdDev)});
         return;
     }
 }

@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "algcore/MCMV.h"
-#include "data/MCContUnivariateVariable.h"
+#include "stattests/DistributionParameters.h"
 #include "stattests/LillieforsSimulation.h"
 #include "stattests/NPARTest.h"
 #include "stattests/ValueGroups.h"
@@ -45,7 +44,7 @@ private:
     void PrepareSecondCycle();
     void AddGroup(double v, int64_t c, int64_t g);
     void Simulate();
-    LillieforsFit Fit() const { return {minimum, maximum, mean, stdDev}; }
+    LillieforsFit Fit() const { return {params.minimum, params.maximum, params.mean, params.stdDev}; }
     void AddExcludedWarning();
     void AddConditionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
@@ -53,25 +52,16 @@ private:
     LillieforsDistribution distribution = LillieforsDistribution::kNormal;
     int32_t weightIndex = -1;
     int32_t variableIndex = -1;
-    std::vector<std::pair<double, int64_t>> invalidValues;
+    int64_t excludedRecords = 0;
+    int64_t excludedWeight = 0;
     double sigLevel = 0.05;
-    double minimum = MCMV::Missing();
-    double maximum = MCMV::Missing();
-    double mean = MCMV::Missing();
-    double stdDev = MCMV::Missing();
-    bool useSampleRange = false;
-    bool useSampleMean = false;
-    bool useSampleStdDev = false;
+    DistributionParameters params;
     // Weighted counts in 64 bits: large frequency weights must not wrap.
     int64_t totalN = 0;
     ValueGroups groups;
-    double recordValue = 0.0;
-    int64_t recordWeight = 1;
     uint64_t cycle = 0;
-    std::unique_ptr<MCContUnivariateVariable> sampleStatistics;
     int32_t simulationCount = 10000;
     int32_t seed = 2000000;
-    int64_t exceedCount = 0;
     double pValue = 0.0;
     double ciAlpha = 1.0;
     double statistic = 0.0;

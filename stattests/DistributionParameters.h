@@ -1,0 +1,37 @@
+// Parameters of a hypothesised distribution, each given by the user or estimated from the sample
+// in a first pass over the data, for tests that fit a distribution before measuring the fit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "algcore/MCMV.h"
+#include "algcore/Record.h"
+#include "data/MCContUnivariateVariable.h"
+
+class DistributionParameters {
+public:
+    enum Estimate : int32_t { kRange, kMean, kStdDev };
+
+    // Marks one parameter for estimation from `field` (weighted by `weightField`). False when the
+    // accumulator cannot be created.
+    bool Request(Estimate which, int32_t field, int32_t weightField);
+    bool EstimatesRange() const { return estimateRange; }
+
+    // The first pass: every valid record, then its end.
+    void AddRecord(const Record* record);
+    void EndPass();
+    // Replaces the parameters marked for estimation by the sample's values.
+    void TakeEstimates();
+
+    double minimum = MCMV::Missing();
+    double maximum = MCMV::Missing();
+    double mean = MCMV::Missing();
+    double stdDev = MCMV::Missing();
+
+private:
+    std::unique_ptr<MCContUnivariateVariable> sample;
+    bool estimateRange = false;
+    bool estimateMean = false;
+    bool estimateStdDev = false;
+};
