@@ -62,10 +62,12 @@ private:
 };
 
 // Starts `program` with `args` in `folder`; `whileRunning` gets the child's pid (it may signal
-// it) before the runner waits for the child to end.
+// it) before the runner waits for the child to end. The output is captured in a folder of its
+// own: `folder` may be shared by tests running side by side (the bundled examples are).
 inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& folder,
                                 const std::function<void(pid_t)>& whileRunning = {}) {
-    const std::filesystem::path outPath = folder / ".stdout", errPath = folder / ".stderr";
+    const ScratchFolder capture;
+    const std::filesystem::path outPath = capture.Path() / "stdout", errPath = capture.Path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
@@ -86,8 +88,6 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadWhole(outPath);
     result.err = ReadWhole(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
     return result;
 }
 
