@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "host/CommandLine.h"
 #include "host/HostError.h"
 
@@ -68,6 +69,8 @@ struct UsageCase {
     std::string error;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.error; }
+
 class Usage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, RefusesWithTheReason) { EXPECT_EQ(UsageErrorOf(GetParam().args), GetParam().error); }
@@ -90,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"run", "--data", "d.csv", "--one-sample", "a,,b"}, "the list \"a,,b\" has an empty name"},
                     UsageCase{{"run", "--data", "d.csv", "--sig", "five"}, "--sig needs a number, not \"five\""},
                     UsageCase{{"info", "--data", "d.csv"}, "npar info takes only --library, not --data"},
-                    UsageCase{{"--version", "--quiet"}, "--version takes no options"}));
+                    UsageCase{{"--version", "--quiet"}, "--version takes no options"}),
+    ReadableCaseName());
 
 }  // namespace

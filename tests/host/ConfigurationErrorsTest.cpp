@@ -18,6 +18,8 @@ struct ConfigCase {
 
 std::string Document(const std::string& body) { return "<parameters>\n" + body + "</parameters>\n"; }
 
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigurationError : public testing::TestWithParam<ConfigCase> {
 protected:
     ScratchFolder scratch_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CaseName.h"
 #include "host/CsvReader.h"
 #include "host/HostError.h"
 
@@ -28,6 +29,8 @@ struct GoodCase {
     std::string table;
     std::vector<std::uint64_t> lines;
 };
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.what; }
 
 class CsvGood : public testing::TestWithParam<GoodCase> {};
 
@@ -54,12 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"header only", "a,b\n", "a=;b=", {}},
         GoodCase{"UTF-8 text and a column named NA", "NA,b\n\xC3\xA9t\xC3\xA9,\xE2\x82\xAC\n", "NA=\xC3\xA9t\xC3\xA9;b=\xE2\x82\xAC", {2}},
         GoodCase{"trailing empty field", "a,b\n1,\n", "a=1;b=<NA>", {2}}),
-    [](const testing::TestParamInfo<GoodCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 struct BadCase {
     std::string input;
     std::string error;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.error; }
 
 class CsvBad : public testing::TestWithParam<BadCase> {};
 
@@ -87,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a,b\n1,\xC3\xA9\xFF\n", "t.csv:2:4: invalid UTF-8 byte"},
         BadCase{"a\n\xED\xA0\x80\n", "t.csv:2:1: invalid UTF-8 byte"},      // a surrogate
         BadCase{"a\n\xC0\xAF\n", "t.csv:2:1: invalid UTF-8 byte"}),         // an overlong slash
-    [](const testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 TEST(CsvFile, ReadsAFileAndNamesAMissingOne) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "csv_reader_test.csv";

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "CaseName.h"
 #include "host/DateText.h"
 
 namespace {
@@ -12,6 +13,8 @@ struct DateCase {
     bool ok;
     double value;
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.kind << ' ' << c.text; }
 
 class DateText : public testing::TestWithParam<DateCase> {};
 
@@ -36,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"time", "24:00", false, 0}, DateCase{"time", "12:60", false, 0}, DateCase{"time", "12:00:00.", false, 0},
                     DateCase{"timestamp", "1970-01-02T00:00:01", true, 86401}, DateCase{"timestamp", "1970-01-01 00:01Z", true, 60},
                     DateCase{"timestamp", "1970-01-01", false, 0}, DateCase{"timestamp", "1970-01-01T00:00+01:00", false, 0}),
-    [](const testing::TestParamInfo<DateCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 }  // namespace

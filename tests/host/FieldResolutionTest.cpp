@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "HostDataFixture.h"
 #include "cfapi/cf_api.h"
 #include "host/HostError.h"
@@ -27,6 +28,8 @@ struct InferenceCase {
     std::string kind;
 };
 
+void PrintTo(const InferenceCase& c, std::ostream* os) { *os << c.cells << ' ' << c.kind; }
+
 class Inference : public testing::TestWithParam<InferenceCase> {};
 
 TEST_P(Inference, LevelAndStorageFollowTheCells) {
@@ -45,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Inference,
                                          InferenceCase{"1|inf", "nominal/string"},
                                          InferenceCase{"0x10|1", "nominal/string"},
                                          InferenceCase{"1|\"1,5\"", "nominal/string"},
-                                         InferenceCase{"123456789012345678|1", "continuous/real"}));
+                                         InferenceCase{"123456789012345678|1", "continuous/real"}),
+                         ReadableCaseName());
 
 TEST(Categories, NumbersInNumericOrderTextInByteOrder) {
     FieldOverrides overrides;
@@ -113,6 +117,8 @@ struct ErrorCase {
     std::string error;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
 class ResolutionError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ResolutionError, NamesFileLineAndField) {
@@ -148,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"text weight", "w\nheavy\n", "", {}, {}, "w",
                   "the frequency weight field \"w\" must be a continuous numeric field, but it is nominal with storage string"},
         ErrorCase{"unknown weight in the model", "x\n1\n", "<DataModel frequencyWeight=\"w\"/>", {}, {}, "", "m.xml:1: field \"w\" is not a column of the data file"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 TEST(Notes, ColumnThatTurnsToTextIsNamed) {
     const CsvTable table = ParseCsvText("a,b\n1,x\n2,y\n3o,z\n", "d.csv");

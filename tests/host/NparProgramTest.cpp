@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "CaseName.h"
 #include "ProgramRunner.h"
 
 namespace {
@@ -69,6 +70,8 @@ struct InputCase {
     std::string err;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.what; }
+
 class ProgramInput : public Program, public testing::WithParamInterface<InputCase> {};
 
 TEST_P(ProgramInput, RefusesWithAClearMessageAndWritesNothing) {
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"missing value", {"run", "--data"}, "", 2, "npar: --data needs a value"},
         InputCase{"bad shortcut value", {"run", "--data", "d.csv", "--one-sample", "x", "--sig", "1.5", "--out", "out"}, "", 2, "npar: --sig 1.5 is not a significance level"},
         InputCase{"unknown command", {"frobnicate"}, "", 2, "npar: unknown command \"frobnicate\""}),
-    [](const testing::TestParamInfo<InputCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 TEST_F(Program, HelpAndVersion) {
     const ProgramResult help = Npar({"--help"});
@@ -176,6 +179,8 @@ struct FailureCase {
     int exitCode;
     std::vector<std::string> err;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.mode; }
 
 class ProgramFailure : public Program, public testing::WithParamInterface<FailureCase> {};
 

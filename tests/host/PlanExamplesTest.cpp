@@ -16,6 +16,8 @@ struct PlanCase {
     std::vector<std::string> tests;  // algorithm names in plan order
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
 class PlanExamples : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(PlanExamples, AutomaticSelectionPicksTheExpectedTests) {

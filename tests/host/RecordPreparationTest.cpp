@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CaseName.h"
 #include "HostDataFixture.h"
 #include "cfapi/cf_api.h"
 #include "host/DataModelXml.h"
@@ -71,6 +72,8 @@ struct PreparationCase {
     std::string counts;
 };
 
+void PrintTo(const PreparationCase& c, std::ostream* os) { *os << c.what; }
+
 class Preparation : public testing::TestWithParam<PreparationCase> {};
 
 TEST_P(Preparation, DeliversWhatTheRequirementsAsk) {
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "1 1;2 0", "n=2 w=2 dropped=0 wdropped=0 bad=0"},
         PreparationCase{"dates delivered as day numbers", "d\n1970-01-11\n", "<DataModel><Field name=\"d\" storage=\"date\"/></DataModel>",
                         RequirementsXml({}, "", {}, {{"d", "none", ""}}), "10", "n=1 w=1 dropped=0 wdropped=0 bad=0"}),
-    [](const testing::TestParamInfo<PreparationCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 TEST(PreparedModel, DescribesTheDeliveredValues) {
     const ResolvedData data = ResolveCsv(kLikertCsv, kLikert);
@@ -169,6 +172,8 @@ struct RefusalCase {
     std::string error;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, RequirementsTheHostCannotApply) {
@@ -195,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown encoding", RequirementsXml({}, "", {}, {{"x", "dummy", ""}}),
                     "the library's execution requirements cannot be applied: unknown category encoding \"dummy\" of field \"x\""},
         RefusalCase{"not XML", "<Exec", "the library's execution requirements cannot be applied: the document is not well-formed XML"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return "case" + std::to_string(info.index); });
+    ReadableCaseName());
 
 // The library reads the records in several passes; counts must not grow with each pass.
 TEST(Iterator, RewindsAndCountsEachRecordOnce) {
