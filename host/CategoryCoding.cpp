@@ -91,10 +91,7 @@ std::string LabelAt(const FieldDefinition& definition, std::size_t index) {
 std::vector<double> DeclaredNumbers(const FieldDefinition& definition) {
     std::vector<double> numbers;
     for (const DeclaredValue& declared : definition.categories) {
-        double value = 0;
-        if (!ParseValue(definition.storage, declared.text, value)) {
-            throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is not " + ExpectedForm(definition.storage));
-        }
+        const double value = DeclaredNumber(definition, declared, "category");
         if (std::find(numbers.begin(), numbers.end(), value) != numbers.end()) {
             throw InputError(declared.where, "category " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is listed twice");
         }

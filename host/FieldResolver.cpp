@@ -43,13 +43,7 @@ std::vector<double> ReadNumbers(const CsvTable& table, std::size_t column, Colum
 
 std::vector<double> ReadMissingNumbers(const FieldDefinition& definition) {
     std::vector<double> numbers;
-    for (const DeclaredValue& declared : definition.missing) {
-        double value = 0;
-        if (!ParseValue(definition.storage, declared.text, value)) {
-            throw InputError(declared.where, "user-missing value " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is not " + ExpectedForm(definition.storage));
-        }
-        numbers.push_back(value);
-    }
+    for (const DeclaredValue& declared : definition.missing) numbers.push_back(DeclaredNumber(definition, declared, "user-missing value"));
     return numbers;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/DateText.h"
+#include "host/HostError.h"
 #include "host/NumberText.h"
 
 bool ParseValue(Storage storage, std::string_view text, double& value) {
@@ -32,6 +33,14 @@ std::string ExpectedForm(Storage storage) {
         case Storage::String: return "text";
     }
     return "a value";
+}
+
+double DeclaredNumber(const FieldDefinition& definition, const DeclaredValue& declared, std::string_view role) {
+    double value = 0;
+    if (!ParseValue(definition.storage, declared.text, value)) {
+        throw InputError(declared.where, std::string(role) + " " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is not " + ExpectedForm(definition.storage));
+    }
+    return value;
 }
 
 std::string NumberToText(double value) {
