@@ -24,8 +24,22 @@ pugi::xml_document Parse(const std::string& text) {
     return doc;
 }
 
-pugi::xml_node Entry(const pugi::xml_document& doc, const char* name) {
-    return doc.child("parameters").find_child_by_attribute("settings", "name", name);
+// The child of <parameters> of element `kind` (list, bool, double, settings, ...) named `name`.
+pugi::xml_node Child(const pugi::xml_document& doc, const char* kind, const char* name) {
+    return doc.child("parameters").find_child_by_attribute(kind, "name", name);
+}
+
+pugi::xml_node Entry(const pugi::xml_document& doc, const char* name) { return Child(doc, "settings", name); }
+
+// Fields in all three families, so that any test named in `tests` has something to run on.
+AnalysisRequest AllFamilies(std::string tests) {
+    AnalysisRequest request;
+    request.oneSample = {"x"};
+    request.related = {"a", "b"};
+    request.independent = {"y"};
+    request.group = "g";
+    request.tests = std::move(tests);
+    return request;
 }
 
 bool Selected(const pugi::xml_document& doc, const char* name) {
@@ -50,10 +64,9 @@ TEST(ParamShortcuts, AutomaticModeWritesGlobalsThenOneMarkerPerFamilyWithFields)
         "string:missingTreatment", "string:userMissing",        "bool:isAutomaticallyOneSample",
         "bool:isAutomaticallyIndependent"};
     EXPECT_EQ(ChildSequence(doc), expected);
-    const auto root = doc.child("parameters");
-    EXPECT_STREQ(root.find_child_by_attribute("list", "name", "groupVariable").child("item").text().get(), "spray");
-    EXPECT_DOUBLE_EQ(root.find_child_by_attribute("double", "name", "sigLevel").text().as_double(), 0.01);
-    EXPECT_STREQ(root.find_child_by_attribute("bool", "name", "isAutomaticallyOneSample").text().get(), "true");
+    EXPECT_STREQ(Child(doc, "list", "groupVariable").child("item").text().get(), "spray");
+    EXPECT_DOUBLE_EQ(Child(doc, "double", "sigLevel").text().as_double(), 0.01);
+    EXPECT_STREQ(Child(doc, "bool", "isAutomaticallyOneSample").text().get(), "true");
 }
 
 TEST(ParamShortcuts, UnsetOptionsAreLeftToTheLibrary) {
@@ -64,13 +77,7 @@ TEST(ParamShortcuts, UnsetOptionsAreLeftToTheLibrary) {
 }
 
 TEST(ParamShortcuts, ManualModePutsTheNamedEntriesAfterTheirFamilysMarkerInLibraryOrder) {
-    AnalysisRequest request;
-    request.oneSample = {"x"};
-    request.related = {"a", "b"};
-    request.independent = {"y"};
-    request.group = "g";
-    request.tests = "IMannWhitneyU, RSign,OBinomial,IKruskalWallis,IMannWhitneyU";
-    const auto doc = Parse(BuildParameterDocument(request));
+    const auto doc = Parse(BuildParameterDocument(AllFamilies("IMannWhitneyU, RSign,OBinomial,IKruskalWallis,IMannWhitneyU")));
     const std::vector<std::string> expected = {
         "list:oneSampleVariables", "list:relatedVariables",         "list:independentVariables",
         "list:groupVariable",      "bool:isAutomaticallyOneSample", "settings:OBinomial",
@@ -78,7 +85,7 @@ TEST(ParamShortcuts, ManualModePutsTheNamedEntriesAfterTheirFamilysMarkerInLibra
         "settings:IMannWhitneyU",  "settings:IKruskalWallis"};
     EXPECT_EQ(ChildSequence(doc), expected);
     for (const char* marker : {"isAutomaticallyOneSample", "isAutomaticallyRelated", "isAutomaticallyIndependent"})
-        EXPECT_STREQ(doc.child("parameters").find_child_by_attribute("bool", "name", marker).text().get(), "false");
+        EXPECT_STREQ(Child(doc, "bool", marker).text().get(), "false");
     for (const char* name : {"OBinomial", "RSign", "IMannWhitneyU", "IKruskalWallis"})
         EXPECT_TRUE(Selected(doc, name)) << name;
 }
@@ -106,14 +113,9 @@ TEST(ParamShortcuts, NamedTestsCarryTheDefaultsAUserExpects) {
         {"IJonckheereTerpstra", "string", "orderOfHypotheses", "orderSmallestToLargest"},
         {"IMoses", "bool", "userSpecifyNumberOfOutliers", "false"},
     };
-    AnalysisRequest request;
-    request.oneSample = {"x"};
-    request.related = {"a", "b"};
-    request.independent = {"y"};
-    request.group = "g";
-    request.tests = "";
-    for (const auto& item : cases) request.tests += std::string(request.tests.empty() ? "" : ",") + item.test;
-    const auto doc = Parse(BuildParameterDocument(request));
+    std::string tests;
+    for (const auto& item : cases) tests += std::string(tests.empty() ? "" : ",") + item.test;
+    const auto doc = Parse(BuildParameterDocument(AllFamilies(tests)));
     for (const auto& item : cases) {
         const auto option = Entry(doc, item.test).find_child_by_attribute(item.kind, "name", item.option);
         ASSERT_TRUE(option) << item.test << " lacks " << item.option;
@@ -126,11 +128,9 @@ TEST(ParamShortcuts, LillieforsGetsAMonteCarloConfidenceLevel) {
     request.oneSample = {"x"};
     request.tests = "OLillieforsNormal";
     const auto doc = Parse(BuildParameterDocument(request));
-    EXPECT_EQ(doc.child("parameters").find_child_by_attribute("double", "name", "ksSimCILevel").text().as_double(),
-              99.0);
+    EXPECT_EQ(Child(doc, "double", "ksSimCILevel").text().as_double(), 99.0);
     request.tests = "OKolmogorovSmirnovNormal";
-    EXPECT_FALSE(Parse(BuildParameterDocument(request)).child("parameters").find_child_by_attribute("double", "name",
-                                                                                                      "ksSimCILevel"));
+    EXPECT_FALSE(Child(Parse(BuildParameterDocument(request)), "double", "ksSimCILevel"));
 }
 
 TEST(ParamShortcuts, FieldNamesAreEscapedAndSurviveParsing) {
@@ -156,17 +156,15 @@ AnalysisRequest With(std::vector<std::string> oneSample, std::vector<std::string
     return request;
 }
 
+// A one-sample automatic request with one option changed by `change`.
+template <class Change>
+AnalysisRequest OneSampleAutoWith(Change change) {
+    AnalysisRequest request = With({"x"}, {}, "auto");
+    change(request);
+    return request;
+}
+
 TEST(ParamShortcuts, RequestsThatCannotBeExpressedAreRefusedWithTheReason) {
-    auto sig = With({"x"}, {}, "auto");
-    sig.sig = 5;
-    auto zeroSig = With({"x"}, {}, "auto");
-    zeroSig.sig = 0;
-    auto confidence = With({"x"}, {}, "auto");
-    confidence.confidence = 95;
-    auto missing = With({"x"}, {}, "auto");
-    missing.missing = "pairwise";
-    auto userMissing = With({"x"}, {}, "auto");
-    userMissing.userMissing = "drop";
     const BadRequest cases[] = {
         {"unknown test", With({"x"}, {}, "OBinomial,Wilcoxon"),
          {"\"Wilcoxon\"", "OBinomial", "IJonckheereTerpstra", "auto"}},
@@ -176,11 +174,11 @@ TEST(ParamShortcuts, RequestsThatCannotBeExpressedAreRefusedWithTheReason) {
          {"--related", "related-samples", "RSign", "--tests auto"}},
         {"test without fields", With({"x"}, {}, "OBinomial,RSign"), {"RSign", "--related"}},
         {"empty field name", With({"x", " "}, {}, "auto"), {"--one-sample", "empty field name"}},
-        {"significance above 1", sig, {"--sig", "0.05"}},
-        {"significance 0", zeroSig, {"--sig"}},
-        {"confidence as percent", confidence, {"--confidence 95", "0.95"}},
-        {"missing treatment", missing, {"\"pairwise\"", "listwise", "analysis"}},
-        {"user missing", userMissing, {"\"drop\"", "exclude", "include"}},
+        {"significance above 1", OneSampleAutoWith([](AnalysisRequest& r) { r.sig = 5; }), {"--sig", "0.05"}},
+        {"significance 0", OneSampleAutoWith([](AnalysisRequest& r) { r.sig = 0; }), {"--sig"}},
+        {"confidence as percent", OneSampleAutoWith([](AnalysisRequest& r) { r.confidence = 95; }), {"--confidence 95", "0.95"}},
+        {"missing treatment", OneSampleAutoWith([](AnalysisRequest& r) { r.missing = "pairwise"; }), {"\"pairwise\"", "listwise", "analysis"}},
+        {"user missing", OneSampleAutoWith([](AnalysisRequest& r) { r.userMissing = "drop"; }), {"\"drop\"", "exclude", "include"}},
     };
     for (const auto& item : cases) {
         try {
