@@ -9,7 +9,6 @@
 #include "config/NPARTranslator.h"
 
 namespace {
-constexpr int32_t kVarListFailed = 240004;
 constexpr int32_t kNoRecordRead = 240037;
 constexpr int32_t kCancelled = 1;
 constexpr uint32_t kExecutionFailed = 1;
@@ -26,11 +25,7 @@ uint32_t NPARComponentBuilder::BeginExecution(CFIterator* input, CFProgress* pro
 }
 
 uint32_t NPARComponentBuilder::RunAnalysis(int32_t* status) {
-    // The old planner borrows the variable list and settings that are rebuilt below.
-    planner_.reset();
-    if (ParseDataModel(status, true, 1) != 0) return FailWith(*status, status, kExecutionFailed);
-    inputAdapter_ = std::make_unique<algpeer::InputAdapter>(GetDataHelper(), &GetParsedDataModel(),
-                                                            false, false, false, true, true);
+    if (uint32_t result = BuildAdapter(true, status, kExecutionFailed)) return result;
     if (uint32_t result = CreatePlanner(status)) return result;
     planner_->SetQueryCancel(GetQueryCancel());
     planner_->SetProgressListener(progressListener_.get());
@@ -39,7 +34,6 @@ uint32_t NPARComponentBuilder::RunAnalysis(int32_t* status) {
 }
 
 uint32_t NPARComponentBuilder::CreatePlanner(int32_t* status) {
-    if (!inputAdapter_->BuildVarlist()) return FailWith(kVarListFailed, status, kExecutionFailed);
     if (uint32_t result = Translate(status)) return result;
     if (uint32_t result = AddModelIdentifier(status)) return result;
     auto factory = CreateFactory();

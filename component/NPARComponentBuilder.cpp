@@ -11,6 +11,7 @@ constexpr int32_t kVarListFailed = 240004;
 constexpr int32_t kUnknownField = 220011;
 constexpr uint32_t kConfigurationFailed = 6;
 constexpr uint32_t kNoHostHelper = 5;
+constexpr uint32_t kVarListUnbuilt = 1;
 }  // namespace
 
 NPARComponentBuilder::NPARComponentBuilder(CFContext* context, CFHost* host)
@@ -56,14 +57,19 @@ uint32_t NPARComponentBuilder::Configure(int32_t* status) {
     configured_ = false;
     SetExeRequirements(nullptr);
     if (ScanParameters(status) != 0) return FailWith(*status, status, kConfigurationFailed);
-    if (ParseDataModel(status, false, 1) != 0) return FailWith(*status, status, kConfigurationFailed);
-    planner_.reset();  // it borrows the variable list about to be replaced
-    inputAdapter_ = std::make_unique<algpeer::InputAdapter>(GetDataHelper(), &GetParsedDataModel(),
-                                                            false, false, false, true, false);
-    if (!inputAdapter_->BuildVarlist()) return FailWith(kVarListFailed, status, 1);
+    if (uint32_t result = BuildAdapter(false, status, kConfigurationFailed)) return result;
     if (uint32_t result = ConfigureFields(status)) return result;
     if (uint32_t result = PublishRequirements(status)) return result;
     configured_ = true;
+    return 0;
+}
+
+uint32_t NPARComponentBuilder::BuildAdapter(bool execution, int32_t* status, uint32_t parseFailure) {
+    planner_.reset();  // it borrows the variable list about to be replaced
+    if (ParseDataModel(status, execution, 1) != 0) return FailWith(*status, status, parseFailure);
+    inputAdapter_ = std::make_unique<algpeer::InputAdapter>(GetDataHelper(), &GetParsedDataModel(),
+                                                            false, false, false, true, execution);
+    if (!inputAdapter_->BuildVarlist()) return FailWith(kVarListFailed, status, kVarListUnbuilt);
     return 0;
 }
 

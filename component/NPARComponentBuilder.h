@@ -40,7 +40,9 @@ private:
     uint32_t ConfigureFields(int32_t* status);
     uint32_t PublishRequirements(int32_t* status);
     uint32_t RunAnalysis(int32_t* status);
-    uint32_t BuildAdapter(bool execution, int32_t* status);
+    // Parses the data model afresh and builds the adapter and its variable list over it; a
+    // failed parse returns `parseFailure`.
+    uint32_t BuildAdapter(bool execution, int32_t* status, uint32_t parseFailure);
     uint32_t CreatePlanner(int32_t* status);
     uint32_t Translate(int32_t* status);
     uint32_t AddModelIdentifier(int32_t* status);
