@@ -1,10 +1,8 @@
 #include "data/MCCateUnivariateVariable.h"
 
-#include "data/FieldMissing.h"
-
 MCCateUnivariateVariable::MCCateUnivariateVariable(int32_t categoryCount_, int32_t fieldIndex_,
                                                    int32_t weightIndex_)
-    : fieldIndex(fieldIndex_), weightIndex(weightIndex_), categoryCount(categoryCount_) {
+    : MCUnivariateVariable(fieldIndex_, weightIndex_), categoryCount(categoryCount_) {
     for (int32_t category = 0; category < categoryCount; ++category) counts[category] = 0;
 }
 
@@ -24,10 +22,7 @@ bool MCCateUnivariateVariable::IsMissingIn(const Record& record) const {
 }
 
 MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
-    int64_t w = 1;
-    if (weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < record->Size()) {
-        w = TruncatedWeight((*record)[static_cast<std::size_t>(weightIndex)]);
-    }
+    const int64_t w = WeightOf(*record);
     const auto category = static_cast<int32_t>((*record)[static_cast<std::size_t>(fieldIndex)]);
     counts[category] += w;
     totalN += w;

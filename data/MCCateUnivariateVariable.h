@@ -14,8 +14,6 @@ public:
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
     MCStatus AddRecord(const Record* record) override;
     MCStatus EndPass() override;
-    bool IsActive() const override { return active; }
-    void SetWeightIndex(int32_t index) override { weightIndex = index; }
     bool IsMissingIn(const Record& record) const override;
 
     int32_t GetCategoryCount() const { return categoryCount; }
@@ -24,9 +22,6 @@ public:
     int32_t GetMedianCategory() const { return medianCategory; }
 
 private:
-    bool active = true;
-    int32_t fieldIndex;
-    int32_t weightIndex;
     int32_t categoryCount;
     CategoryCounts counts;
     int64_t maxCount = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/FieldMissing.h"
 #include "data/SortCache.h"
 
 namespace {
@@ -11,7 +10,7 @@ constexpr int32_t kNoSortedView = 220005;
 }  // namespace
 
 MCContUnivariateVariable::MCContUnivariateVariable(int32_t fieldIndex_, int32_t weightIndex_)
-    : fieldIndex(fieldIndex_), weightIndex(weightIndex_) {}
+    : MCUnivariateVariable(fieldIndex_, weightIndex_) {}
 
 bool MCContUnivariateVariable::RequestStatistic(int32_t code, int64_t) {
     switch (code) {
@@ -32,11 +31,6 @@ bool MCContUnivariateVariable::RequestStatistic(int32_t code, int64_t) {
 bool MCContUnivariateVariable::IsMissingIn(const Record& record) const {
     return static_cast<std::size_t>(fieldIndex) >= record.Size() ||
            MCMV::IsMissing(record[static_cast<std::size_t>(fieldIndex)]);
-}
-
-int64_t MCContUnivariateVariable::WeightOf(const Record& record) const {
-    if (weightIndex < 0 || static_cast<std::size_t>(weightIndex) >= record.Size()) return 1;
-    return TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]);
 }
 
 // Weighted running update of mean and sum of squares. The increment is written as
@@ -174,8 +168,5 @@ void MCContUnivariateVariable::PrepareBounds() {
         bounds.push_back(bound);
     }
     bounds.back() = maximum + 1.0;
-    intervalCount = static_cast<int64_t>(bounds.size());
-    lower = minimum;
-    upper = maximum;
     intervals.assign(bounds.size(), {0, 0.0});
 }

@@ -18,8 +18,6 @@ public:
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
     MCStatus AddRecord(const Record* record) override;
     MCStatus EndPass() override;
-    bool IsActive() const override { return active; }
-    void SetWeightIndex(int32_t index) override { weightIndex = index; }
     bool IsMissingIn(const Record& record) const override;
 
     double GetMean() const { return mean; }
@@ -40,7 +38,6 @@ private:
         double previous = MCMV::Missing();
     };
 
-    int64_t WeightOf(const Record& record) const;
     void AddMoments(double x, int64_t w);
     void AddRange(double x);
     void AddToInterval(double x, int64_t w);
@@ -49,9 +46,6 @@ private:
     void PrepareBounds();
 
     QuantileTracker trackers[3];
-    bool active = true;
-    int32_t fieldIndex;
-    int32_t weightIndex;
     double mean = 0.0;
     double stdDev = 0.0;
     double minimum = MCMV::Missing();
@@ -62,9 +56,6 @@ private:
     IntervalList intervals;
     int64_t sumWeight = 0;
     double sumSquares = 0.0;
-    double upper = -1.7976931348623157e308;
-    double lower = 1.7976931348623157e308;
-    int64_t intervalCount = kIntervalCount;
     std::vector<double> bounds;
     int64_t zeroCount = 0;
     int32_t phase = 1;

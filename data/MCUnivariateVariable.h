@@ -6,6 +6,7 @@
 
 #include "algcore/MCStatus.h"
 #include "algcore/Record.h"
+#include "data/FieldMissing.h"
 
 class SortCache;
 
@@ -19,15 +20,27 @@ public:
     // Finishes a pass; an accumulator still active afterwards wants another pass.
     virtual MCStatus EndPass() = 0;
     virtual void SetSortedSource(SortCache* cache) { sortedSource = cache; }
-    virtual bool IsActive() const = 0;
-    virtual void SetWeightIndex(int32_t index) = 0;
     // Whether the field's value in `record` is missing for this accumulator.
     virtual bool IsMissingIn(const Record& record) const = 0;
 
+    bool IsActive() const { return active; }
+    void SetWeightIndex(int32_t index) { weightIndex = index; }
     int64_t GetTotalN() const { return totalN; }
     bool IsRequested(int32_t code) const { return requested.count(code) != 0; }
 
 protected:
+    MCUnivariateVariable(int32_t fieldIndex_, int32_t weightIndex_)
+        : fieldIndex(fieldIndex_), weightIndex(weightIndex_) {}
+
+    // The record's frequency weight as a count; every record counts once when unweighted.
+    int64_t WeightOf(const Record& record) const {
+        if (weightIndex < 0 || static_cast<std::size_t>(weightIndex) >= record.Size()) return 1;
+        return TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]);
+    }
+
+    bool active = true;
+    int32_t fieldIndex;
+    int32_t weightIndex;
     int64_t totalN = 0;
     SortCache* sortedSource = nullptr;
     std::set<int32_t> requested;
