@@ -10,15 +10,6 @@
 
 namespace {
 constexpr int32_t kStopRun = 220012;
-
-// Ascending by value, ties in store order (so a run is reproducible). NaN sorts last: a plain
-// less-than is not a strict weak order with NaN, which std::sort must not be given.
-bool Before(double a, double b, uint32_t i, uint32_t j) {
-    const bool aNan = std::isnan(a);
-    const bool bNan = std::isnan(b);
-    if (aNan || bNan) return !aNan && bNan ? true : (aNan && bNan && i < j);
-    return a < b || (a == b && i < j);
-}
 }  // namespace
 
 SortCache::SortCache(NParMemoIterator* memo_, int32_t fieldCount_)
@@ -35,10 +26,14 @@ std::unique_ptr<NPARSortedIterator> SortCache::BuildOne(int32_t field) const {
     const int64_t count = store != nullptr ? store->GetCount() : 0;
     std::vector<double> values(static_cast<std::size_t>(count));
     for (int64_t i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = store->RecordData(i)[field];
+    // Ascending by value, ties in store order (so a run is reproducible), NaN last. Setting NaN
+    // apart first leaves a plain less-than, a strict weak order, for the sort; being stable, the
+    // sort keeps ties in store order without comparing positions.
     std::vector<uint32_t> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(),
-              [&values](uint32_t i, uint32_t j) { return Before(values[i], values[j], i, j); });
+    const auto numbers =
+        std::stable_partition(order.begin(), order.end(), [&values](uint32_t i) { return !std::isnan(values[i]); });
+    std::stable_sort(order.begin(), numbers, [&values](uint32_t i, uint32_t j) { return values[i] < values[j]; });
     return std::make_unique<NPARSortedIterator>(memo, std::move(order));
 }
 

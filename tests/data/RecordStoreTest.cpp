@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/InitialDataReader.h"
 #include "data/NPARSortedIterator.h"
 #include "data/NParMemoIterator.h"
@@ -151,6 +153,40 @@ TEST(SortCache, SortsEachKeyOnceAscendingWithTiesInStoreOrder) {
     EXPECT_EQ(seen, (std::vector<double>{0.0, 0.0, 1.0, 2.0, 2.0}));
     EXPECT_EQ(sorted->Next(), nullptr);
     EXPECT_EQ(sorted->GetState(), 1);
+}
+
+// Orders of one sort key over odd values: NaN goes last in store order, equal values (0 and -0
+// among them) keep store order, infinities sit at the ends.
+TEST(SortCache, OrdersNanTiesAndInfinities) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        std::vector<uint32_t> order;
+    };
+    const Case cases[] = {
+        {"nan last, in store order", {nan, 2.0, nan, 1.0}, {3, 1, 0, 2}},
+        {"signed zeros tie", {0.0, -0.0, -inf, inf}, {2, 0, 1, 3}},
+        {"all equal", {5.0, 5.0, 5.0}, {0, 1, 2}},
+        {"all nan", {nan, nan}, {0, 1}},
+        {"descending with ties", {3.0, 2.0, 3.0, 1.0, 2.0}, {3, 1, 4, 0, 2}},
+    };
+    MCVarList list = TwoFields();
+    for (const Case& c : cases) {
+        VectorSource source;
+        for (double value : c.values) source.Add({value, 0.0});
+        std::vector<int32_t> fields;
+        Reading reading = Read(source, list, false, fields);
+        ASSERT_TRUE(reading.status.IsOK()) << c.name;
+        NParMemoIterator memo;
+        memo.SetStore(reading.reader.get());
+        SortCache cache(&memo, 2);
+        cache.AddKey(0);
+        ASSERT_TRUE(cache.Build().IsOK()) << c.name;
+        ASSERT_NE(cache.Lookup(0), nullptr) << c.name;
+        EXPECT_EQ(cache.Lookup(0)->GetOrder(), c.order) << c.name;
+    }
 }
 
 TEST(NPARSortedIterator, EmptyOrderIsAtEndAtOnce) {
