@@ -83,10 +83,9 @@ void CompareWithR(const ChiSquareCase& item) {
     if (*item.weight) arguments.insert(arguments.end(), {"--weight", item.weight});
     const auto run = crosscheck::RunNpar(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(run.document) << "no result document was stored\n" << run.output;
-    const auto results = crosscheck::ResultsFor(*run.document, "OChiSquare", item.field);
-    ASSERT_EQ(results.size(), 1u) << run.output;
-    const AlgorithmResult& result = *results[0];
+    const AlgorithmResult* found = crosscheck::SingleResult(run, "OChiSquare", item.field);
+    ASSERT_NE(found, nullptr);
+    const AlgorithmResult& result = *found;
     ASSERT_NE(result.decision, "unknown") << run.output;
 
     const std::vector<double> r = crosscheck::RunR(RScript(item));
@@ -116,24 +115,22 @@ TEST(ChiSquareCrossCheck, AGivenCategoryTheFieldLacksIsReportedWithItsValue) {
     const auto& item = kCases[5];
     const crosscheck::TemporaryText parameters(ParameterDocument(item), ".xml");
     const auto run = crosscheck::RunNpar({"--data", crosscheck::Example(item.data), "--params", parameters.Path()});
-    ASSERT_TRUE(run.document) << run.output;
-    const auto results = crosscheck::ResultsFor(*run.document, "OChiSquare", item.field);
-    ASSERT_EQ(results.size(), 1u) << run.output;
-    EXPECT_EQ(TableValue(results[0]->element, "ValsNotInTheCategoreis/0"), "XH");
-    EXPECT_EQ(results[0]->conditionKey, "UserSpecifiesProbabilities_O_ChiSquare_1");
+    const AlgorithmResult* result = crosscheck::SingleResult(run, "OChiSquare", item.field);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(TableValue(result->element, "ValsNotInTheCategoreis/0"), "XH");
+    EXPECT_EQ(result->conditionKey, "UserSpecifiesProbabilities_O_ChiSquare_1");
 }
 
 TEST(ChiSquareCrossCheck, TheShortcutRunsTheSameTestAsTheParameterDocument) {
     NPAR_REQUIRE_R();
     const auto run = crosscheck::RunNpar(
         {"--data", crosscheck::Example("esoph.csv"), "--weight", "ncases", "--one-sample", "alcgp", "--tests", "OChiSquare"});
-    ASSERT_TRUE(run.document) << run.output;
-    const auto results = crosscheck::ResultsFor(*run.document, "OChiSquare", "alcgp");
-    ASSERT_EQ(results.size(), 1u) << run.output;
+    const AlgorithmResult* result = crosscheck::SingleResult(run, "OChiSquare", "alcgp");
+    ASSERT_NE(result, nullptr);
     const std::vector<double> r = crosscheck::RunR(RScript(kCases[2]));
     ASSERT_GE(r.size(), 4u);
-    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/TestStatistic"), r[1], kTolerance));
-    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/AsymptoticSig2Tailed"), r[3], kTolerance));
+    EXPECT_TRUE(RelativelyNear(Number(*result, "StatisticsResult/TestStatistic"), r[1], kTolerance));
+    EXPECT_TRUE(RelativelyNear(Number(*result, "StatisticsResult/AsymptoticSig2Tailed"), r[3], kTolerance));
 }
 
 // A second, independent reference for the weighted case: SciPy counts the same cells from the
@@ -144,9 +141,8 @@ TEST(ChiSquareCrossCheck, AgreesWithSciPyOnWeightedGivenProportions) {
     const crosscheck::TemporaryText parameters(ParameterDocument(item), ".xml");
     const auto run = crosscheck::RunNpar(
         {"--data", crosscheck::Example(item.data), "--weight", item.weight, "--params", parameters.Path()});
-    ASSERT_TRUE(run.document) << run.output;
-    const auto results = crosscheck::ResultsFor(*run.document, "OChiSquare", item.field);
-    ASSERT_EQ(results.size(), 1u) << run.output;
+    const AlgorithmResult* result = crosscheck::SingleResult(run, "OChiSquare", item.field);
+    ASSERT_NE(result, nullptr);
     const std::vector<double> scipy = crosscheck::RunSciPy(
         "import csv, math\n"
         "from scipy.stats import chisquare\n"
@@ -158,8 +154,8 @@ TEST(ChiSquareCrossCheck, AgreesWithSciPyOnWeightedGivenProportions) {
         "r = chisquare(obs, [n * x / sum(p) for x in p])\n"
         "print('%.17g %.17g' % (r.statistic, r.pvalue))\n");
     ASSERT_EQ(scipy.size(), 2u);
-    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/TestStatistic"), scipy[0], kTolerance));
-    EXPECT_TRUE(RelativelyNear(Number(*results[0], "StatisticsResult/AsymptoticSig2Tailed"), scipy[1], kTolerance));
+    EXPECT_TRUE(RelativelyNear(Number(*result, "StatisticsResult/TestStatistic"), scipy[0], kTolerance));
+    EXPECT_TRUE(RelativelyNear(Number(*result, "StatisticsResult/AsymptoticSig2Tailed"), scipy[1], kTolerance));
 }
 
 }  // namespace

@@ -92,6 +92,18 @@ std::vector<double> RunScript(const std::string& interpreter, const std::string&
 
 bool Executable(const char* path) { return access(path, X_OK) == 0; }
 
+// The results of `algorithm` whose Condition names `field` as its first placeholder, in order.
+std::vector<const AlgorithmResult*> ResultsFor(const ResultDocument& document, const std::string& algorithm,
+                                               const std::string& field) {
+    std::vector<const AlgorithmResult*> found;
+    for (const auto& result : document.Algorithms()) {
+        if (result.name != algorithm || result.placeholders.empty()) continue;
+        const auto name = document.Fields().names.find(std::atol(result.placeholders[0].c_str()));
+        if (name != document.Fields().names.end() && name->second == field) found.push_back(&result);
+    }
+    return found;
+}
+
 }  // namespace
 
 TemporaryText::TemporaryText(const std::string& text, const std::string& suffix) {
@@ -131,15 +143,15 @@ NparRun RunNpar(const std::vector<std::string>& arguments) {
     return run;
 }
 
-std::vector<const AlgorithmResult*> ResultsFor(const ResultDocument& document, const std::string& algorithm,
-                                               const std::string& field) {
-    std::vector<const AlgorithmResult*> found;
-    for (const auto& result : document.Algorithms()) {
-        if (result.name != algorithm || result.placeholders.empty()) continue;
-        const auto name = document.Fields().names.find(std::atol(result.placeholders[0].c_str()));
-        if (name != document.Fields().names.end() && name->second == field) found.push_back(&result);
+const AlgorithmResult* SingleResult(const NparRun& run, const std::string& algorithm, const std::string& field) {
+    if (!run.document) {
+        ADD_FAILURE() << "no result document was stored\n" << run.output;
+        return nullptr;
     }
-    return found;
+    const auto results = ResultsFor(*run.document, algorithm, field);
+    if (results.size() == 1) return results[0];
+    ADD_FAILURE() << results.size() << " results of " << algorithm << " for " << field << ", not 1\n" << run.output;
+    return nullptr;
 }
 
 double Number(const AlgorithmResult& result, const std::string& path) {

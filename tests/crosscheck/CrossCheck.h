@@ -46,9 +46,9 @@ struct NparRun {
 };
 NparRun RunNpar(const std::vector<std::string>& arguments);
 
-// The results of `algorithm` whose Condition names `field` as its first placeholder, in order.
-std::vector<const AlgorithmResult*> ResultsFor(const ResultDocument& document, const std::string& algorithm,
-                                               const std::string& field);
+// The one result of `algorithm` (its Condition naming `field` first) that `run` stored; null, with the test failed and the
+// run's output given, when it stored no document or not exactly one such result.
+const AlgorithmResult* SingleResult(const NparRun& run, const std::string& algorithm, const std::string& field);
 
 // A number of a result table ("StatisticsResult/TestStatistic"); fails the test when absent.
 double Number(const AlgorithmResult& result, const std::string& path);

@@ -112,11 +112,7 @@ const AlgorithmResult* RunOne(const std::vector<std::string>& extra, const std::
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     run = crosscheck::RunNpar(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    if (!run.document)
-        return nullptr;
-    const auto results = crosscheck::ResultsFor(*run.document, "OKolmogorovSmirnov", field);
-    EXPECT_EQ(results.size(), 1u) << run.output;
-    return results.size() == 1 ? results[0] : nullptr;
+    return crosscheck::SingleResult(run, "OKolmogorovSmirnov", field);
 }
 
 std::vector<std::string> WeightArguments(const char* weight)

@@ -70,11 +70,7 @@ const AlgorithmResult* RunOne(const LillieforsCase& item, crosscheck::NparRun& r
         arguments.insert(arguments.end(), {"--weight", item.weight});
     run = crosscheck::RunNpar(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    if (!run.document)
-        return nullptr;
-    const auto results = crosscheck::ResultsFor(*run.document, "OLilliefors", item.field);
-    EXPECT_EQ(results.size(), 1u) << run.output;
-    return results.size() == 1 ? results[0] : nullptr;
+    return crosscheck::SingleResult(run, "OLilliefors", item.field);
 }
 
 void CompareWithR(const LillieforsCase& item)

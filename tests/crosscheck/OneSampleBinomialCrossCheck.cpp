@@ -179,17 +179,16 @@ void CompareWithR(const BinomialCase& item) {
     const Prepared data = DataOf(item);
     const auto run = RunCase(item, data.path);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(run.document) << "no result document was stored\n" << run.output;
-    const auto tests = crosscheck::ResultsFor(*run.document, "OBinomial", item.field);
-    const auto intervals = crosscheck::ResultsFor(*run.document, "OEstimateConfidenceInterval", item.field);
-    ASSERT_EQ(tests.size(), 1u) << run.output;
-    ASSERT_EQ(intervals.size(), 1u) << run.output;
-    ASSERT_NE(tests[0]->decision, "unknown") << run.output;
+    const AlgorithmResult* test = crosscheck::SingleResult(run, "OBinomial", item.field);
+    const AlgorithmResult* interval = crosscheck::SingleResult(run, "OEstimateConfidenceInterval", item.field);
+    ASSERT_NE(test, nullptr);
+    ASSERT_NE(interval, nullptr);
+    ASSERT_NE(test->decision, "unknown") << run.output;
 
     const std::vector<double> r = crosscheck::RunR(RScript(item, data.path));
     ASSERT_EQ(r.size(), 12u);
-    CompareBinomial(*tests[0], r, item.p0);
-    CompareIntervals(*intervals[0], r);
+    CompareBinomial(*test, r, item.p0);
+    CompareIntervals(*interval, r);
 }
 
 TEST(BinomialCrossCheck, AgreesWithRBinomTestAndIntervals) {
@@ -201,14 +200,13 @@ TEST(BinomialCrossCheck, ProportionAboveTheObservedShareCarriesItsNote) {
     const auto& item = Cases()[4];  // 3 of 25 at p0 = 0.3
     const Prepared data = DataOf(item);
     const auto run = RunCase(item, data.path);
-    ASSERT_TRUE(run.document) << run.output;
-    const auto tests = crosscheck::ResultsFor(*run.document, "OBinomial", item.field);
-    ASSERT_EQ(tests.size(), 1u) << run.output;
-    ASSERT_EQ(tests[0]->notes.size(), 1u);
-    EXPECT_EQ(tests[0]->notes[0].code, 221311);
-    EXPECT_EQ(tests[0]->notes[0].type, "helpMessage");
-    EXPECT_EQ(tests[0]->conditionKey, "ACutPointIsSpecified_O_Binomial_4");
-    EXPECT_EQ(tests[0]->placeholders.at(1), "3");
+    const AlgorithmResult* test = crosscheck::SingleResult(run, "OBinomial", item.field);
+    ASSERT_NE(test, nullptr);
+    ASSERT_EQ(test->notes.size(), 1u);
+    EXPECT_EQ(test->notes[0].code, 221311);
+    EXPECT_EQ(test->notes[0].type, "helpMessage");
+    EXPECT_EQ(test->conditionKey, "ACutPointIsSpecified_O_Binomial_4");
+    EXPECT_EQ(test->placeholders.at(1), "3");
 }
 
 }  // namespace

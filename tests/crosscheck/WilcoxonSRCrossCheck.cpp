@@ -76,10 +76,9 @@ void CompareWithR(const WilcoxonCase& item)
         arguments.insert(arguments.end(), {"--weight", item.weight});
     const auto run = crosscheck::RunNpar(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(run.document) << "no result document was stored\n" << run.output;
-    const auto results = crosscheck::ResultsFor(*run.document, "OWilcoxonSignedRanks", item.field);
-    ASSERT_EQ(results.size(), 1u) << run.output;
-    const AlgorithmResult& result = *results[0];
+    const AlgorithmResult* found = crosscheck::SingleResult(run, "OWilcoxonSignedRanks", item.field);
+    ASSERT_NE(found, nullptr);
+    const AlgorithmResult& result = *found;
     ASSERT_NE(result.decision, "unknown") << run.output;
 
     const std::vector<double> r = crosscheck::RunR(RScript(item));
