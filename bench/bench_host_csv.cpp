@@ -2,6 +2,7 @@
 // the number parsing of every column (level inference).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,11 +17,15 @@ namespace {
 
 constexpr std::size_t kRows = 1'000'000;
 
+std::filesystem::path TestFileName() {
+    return std::filesystem::temp_directory_path() / ("npar_bench_" + std::to_string(::getpid()) + ".csv");
+}
+
 // id, two real columns, a short text group and a quoted text column with an escaped quote now
-// and then; written once per process.
+// and then; written once per process, on first use.
 const std::filesystem::path& TestFile() {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / ("npar_bench_" + std::to_string(::getpid()) + ".csv");
+        const std::filesystem::path file = TestFileName();
         std::ofstream out(file, std::ios::binary);
         std::mt19937_64 random(42);
         std::normal_distribution<double> normal(50.0, 12.0);
@@ -51,8 +56,9 @@ void BM_ReadCsvAndInfer(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCsvAndInfer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// By name: a run whose filter selects no benchmark must not write the file only to remove it.
 struct RemoveFile {
-    ~RemoveFile() { std::filesystem::remove(TestFile()); }
+    ~RemoveFile() { std::filesystem::remove(TestFileName()); }
 };
 
 }  // namespace
