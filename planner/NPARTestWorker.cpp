@@ -36,6 +36,7 @@ MCStatus NPARTestWorker::Run(CancelCheck& cancelled) {
     MCStatus status;
     totalPasses = 0;
     passesLeft = 0;
+    ReadFieldKinds();
     for (auto& test : tests) test->SetUnivariateResults(univariateResults.get());
     std::vector<NPARTest*> list;
     for (auto& test : tests) list.push_back(test.get());
@@ -62,6 +63,15 @@ MultiPassRecordIter& NPARTestWorker::CycleSource() {
         if (NPARSortedIterator* sorted = sortCache->Lookup(sortKey)) return *sorted;
     }
     return *recordSource;
+}
+
+void NPARTestWorker::ReadFieldKinds() {
+    fieldKinds.clear();
+    const int32_t count = varList != nullptr ? varList->Size() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const IMCVariable* variable = varList->GetVarAt(i);
+        fieldKinds.push_back(variable != nullptr ? variable->GetKind() : 0);
+    }
 }
 
 MCStatus NPARTestWorker::StartCycle(const std::vector<NPARTest*>& list, std::vector<CycleEntry>& entries) {
@@ -117,12 +127,10 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
 
 MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
     missingFields.clear();
-    const auto fields = static_cast<int64_t>(record.Size());
-    for (int64_t j = 0; j < fields; ++j) {
-        const IMCVariable* variable = varList != nullptr ? varList->GetVarAt(static_cast<int32_t>(j)) : nullptr;
-        if (variable != nullptr && IsMissingValue(variable->GetKind(), record[static_cast<std::size_t>(j)])) {
-            missingFields.push_back(j);
-        }
+    // Values beyond the variable list belong to no field and are never missing.
+    const std::size_t fields = std::min(record.Size(), fieldKinds.size());
+    for (std::size_t j = 0; j < fields; ++j) {
+        if (IsMissingValue(fieldKinds[j], record[j])) missingFields.push_back(static_cast<int64_t>(j));
     }
     if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
     for (CycleEntry& entry : entries) {

@@ -55,6 +55,7 @@ private:
     MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     MCStatus EndCycle(std::vector<CycleEntry>& entries);
     MultiPassRecordIter& CycleSource();
+    void ReadFieldKinds();
     void ReportProgress();
 
     std::vector<std::unique_ptr<NPARTest>> tests;
@@ -72,6 +73,8 @@ private:
     int32_t totalPasses = 0;
     int32_t passesLeft = 0;
     int32_t lastReported = 0;
+    // The kind of each field, read once per run rather than once per record; 0 for no field.
+    std::vector<int32_t> fieldKinds;
     // Per-record scratch: the missing fields of the current record.
     std::vector<int64_t> missingFields;
 };
