@@ -144,7 +144,6 @@ void NPARPlanner::AddTest(std::unique_ptr<NPARTest> test, int32_t sortKey, MCSta
         RegisterSortKey(sortKey);
     }
     worker->SetSortCache(sortCache.get());
-    if (univariateStore) univariateStore->SetSortCache(sortCache.get());
     worker->AddTest(std::move(test));
     workers.push_back(std::move(worker));
 }
