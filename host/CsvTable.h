@@ -42,6 +42,4 @@ struct CsvTable {
     std::string_view Text(CsvCell cell) const {
         return cell.IsMissing() ? std::string_view() : std::string_view(buffer.get() + cell.Offset(), cell.Length());
     }
-    // The column with this exact name, or -1.
-    int ColumnIndex(std::string_view name) const;
 };
