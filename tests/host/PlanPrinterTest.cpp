@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TableColumn.h"
+
 namespace {
 
 // Planner settings as the library returns them: globals, then one tree per test instance, with a
@@ -44,17 +46,6 @@ std::string Plan(const std::string& xml, const std::vector<HostMessage>& message
     std::ostringstream out;
     PrintPlan(out, xml, messages);
     return out.str();
-}
-
-// The text of the table column starting at `offset`, lines joined, blanks squeezed.
-std::string Column(const std::string& output, size_t offset, size_t width) {
-    std::istringstream lines(output);
-    std::string text, squeezed;
-    for (std::string line; std::getline(lines, line);)
-        if (line.size() > offset) text += " " + line.substr(offset, width);
-    for (char c : text)
-        if (!(c == ' ' && (squeezed.empty() || squeezed.back() == ' '))) squeezed += c;
-    return squeezed;
 }
 
 TEST(PlanPrinting, GlobalsThenOneRowPerTestInstanceWithFieldsAndOptions) {

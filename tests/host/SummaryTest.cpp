@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TableColumn.h"
+
 namespace {
 
 // A stored document in the library's shape, small enough to read: three fields (a categorical
@@ -66,19 +68,6 @@ const char* const kDocument = R"(<?xml version="1.0"?>
   <FieldInfos/>
  </NPAROutput></Extension>
 </StatXML>)";
-
-// The text of one table column (its characters from `offset`, `width` wide), line after line,
-// with runs of blanks squeezed: wrapped cells then read as the sentences they hold.
-std::string Column(const std::string& output, size_t offset, size_t width) {
-    std::istringstream lines(output);
-    std::string text;
-    for (std::string line; std::getline(lines, line);)
-        if (line.size() > offset) text += " " + line.substr(offset, width);
-    std::string squeezed;
-    for (char c : text)
-        if (!(c == ' ' && (squeezed.empty() || squeezed.back() == ' '))) squeezed += c;
-    return squeezed;
-}
 
 std::string Summary(const std::vector<HostMessage>& messages = {}) {
     std::ostringstream out;
