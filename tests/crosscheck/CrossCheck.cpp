@@ -119,6 +119,13 @@ TemporaryText::~TemporaryText() { std::remove(path_.c_str()); }
 
 std::string Example(const std::string& name) { return std::string(NPAR_SOURCE_DIR) + "/examples/" + name; }
 
+std::string RWeightedValues(const std::string& data, const std::string& field, const std::string& weight) {
+    const std::string w = weight.empty() ? "rep(1, nrow(d))" : "round(d[['" + weight + "']])";
+    return "d <- read.csv('" + Example(data) + "')\n"
+           "w <- " + w + "; keep <- !is.na(d[['" + field + "']]) & !is.na(w) & w >= 0.5\n"
+           "x <- rep(d[['" + field + "']][keep], w[keep])\n";
+}
+
 bool HaveR() { return Executable("/usr/bin/Rscript"); }
 
 bool HaveSciPy() {

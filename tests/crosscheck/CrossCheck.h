@@ -28,6 +28,11 @@ private:
 // The path of a file in examples/.
 std::string Example(const std::string& name);
 
+// R lines that read examples/<data> and leave in `x` the values of `field` as npar counts them:
+// missing values and weights below 0.5 dropped, each value repeated by its rounded weight
+// (`weight` "" for none).
+std::string RWeightedValues(const std::string& data, const std::string& field, const std::string& weight);
+
 // True when /usr/bin/Rscript (or, for SciPy, Debian's /usr/bin/python3 with scipy) can run.
 bool HaveR();
 bool HaveSciPy();

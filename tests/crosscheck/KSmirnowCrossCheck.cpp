@@ -95,15 +95,6 @@ std::string ParameterDocument(const char* field, const char* key, bool useSample
     return text + "</settings></parameters>";
 }
 
-// Reads the field, drops missing values and bad weights, and repeats each value by its weight.
-std::string RData(const char* data, const char* field, const char* weight)
-{
-    const std::string w = *weight ? "round(d[['" + std::string(weight) + "']])" : "rep(1, nrow(d))";
-    return "d <- read.csv('" + crosscheck::Example(data) + "')\n"
-           "w <- " + w + "; keep <- !is.na(d[['" + field + "']]) & !is.na(w) & w >= 0.5\n"
-           "x <- rep(d[['" + field + "']][keep], w[keep])\n";
-}
-
 const AlgorithmResult* RunOne(const std::vector<std::string>& extra, const std::string& parameterText, const char* data,
                               const char* field, crosscheck::NparRun& run)
 {
@@ -165,7 +156,7 @@ void CompareContinuous(const KSCase& item)
     ASSERT_NE(result->decision, "unknown") << run.output;
     const std::string f = item.rDistribution;
     const std::vector<double> r = crosscheck::RunR(
-        RData(item.data, item.field, item.weight) +
+        crosscheck::RWeightedValues(item.data, item.field, item.weight) +
         "k <- function(a) suppressWarnings(ks.test(x, " + f + ", alternative = a, exact = FALSE))\n"
         "cat(sprintf('%.17g', c(length(x), k('two.sided')$statistic, k('greater')$statistic, "
         "k('less')$statistic)), '\\n')\n");
@@ -175,7 +166,7 @@ void CompareContinuous(const KSCase& item)
     if (!lilliefors)
         return ExpectKolmogorovP(*result);
     // nortest's p-value of the same D (its own statistic must agree as well).
-    const std::vector<double> l = crosscheck::RunR(RData(item.data, item.field, item.weight) +
+    const std::vector<double> l = crosscheck::RunR(crosscheck::RWeightedValues(item.data, item.field, item.weight) +
                                                    "t <- nortest::lillie.test(x)\n"
                                                    "cat(sprintf('%.17g', c(t$statistic, t$p.value)), '\\n')\n");
     ASSERT_EQ(l.size(), 2u);
@@ -201,7 +192,7 @@ void ComparePoisson(const PoissonCase& item)
     ASSERT_NE(result, nullptr) << run.output;
     ASSERT_NE(result->decision, "unknown") << run.output;
     const std::string lambda = item.useSample ? "mean(x)" : Text(item.mean);
-    const std::vector<double> r = crosscheck::RunR(RData(item.data, item.field, item.weight) +
+    const std::vector<double> r = crosscheck::RunR(crosscheck::RWeightedValues(item.data, item.field, item.weight) +
                                                    "k <- 0:max(x); g <- ecdf(x)(k) - ppois(k, " + lambda + ")\n"
                                                    "cat(sprintf('%.17g', c(length(x), max(abs(g)), max(0, g), "
                                                    "max(0, -g))), '\\n')\n");

@@ -54,14 +54,6 @@ std::string ParameterDocument(const LillieforsCase& item)
            "</settings></parameters>";
 }
 
-std::string RData(const LillieforsCase& item)
-{
-    const std::string w = *item.weight ? "round(d[['" + std::string(item.weight) + "']])" : "rep(1, nrow(d))";
-    return "d <- read.csv('" + crosscheck::Example(item.data) + "')\n"
-           "w <- " + w + "; keep <- !is.na(d[['" + item.field + "']]) & !is.na(w) & w >= 0.5\n"
-           "x <- rep(d[['" + item.field + "']][keep], w[keep])\n";
-}
-
 const AlgorithmResult* RunOne(const LillieforsCase& item, crosscheck::NparRun& run)
 {
     const crosscheck::TemporaryText parameters(ParameterDocument(item), ".xml");
@@ -82,7 +74,7 @@ void CompareWithR(const LillieforsCase& item)
     ASSERT_NE(result->decision, "unknown") << run.output;
     const bool normal = std::string(item.key) == "OLillieforsNormal";
     const std::vector<double> r = crosscheck::RunR(
-        RData(item) + "p <- " + (normal ? "nortest::lillie.test(x)$p.value" : "-1") + "\n"
+        crosscheck::RWeightedValues(item.data, item.field, item.weight) + "p <- " + (normal ? "nortest::lillie.test(x)$p.value" : "-1") + "\n"
         "cat(sprintf('%.17g', c(" + item.rStatistic + ", p)), '\\n')\n");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_NEAR(Number(*result, "StatisticsResult/TestStatistic"), r[0], kStatisticTolerance) << "D";
