@@ -6,7 +6,6 @@
 
 #include "algcore/MCMV.h"
 #include "algcore/MCPower.h"
-#include "data/FieldMissing.h"
 #include "output/ResultTables.h"
 #include "stattests/KolmogorovSignificance.h"
 #include "stattests/LillieforsApproximation.h"
@@ -41,7 +40,7 @@ int32_t DistributionCode(const std::string& name)
 }  // namespace
 
 NPARKSmirnowOneSample::NPARKSmirnowOneSample(std::unique_ptr<MCSettings> settings_)
-    : NPARTest(std::move(settings_))
+    : FittedOneSampleTest(std::move(settings_))
 {
 }
 
@@ -52,11 +51,6 @@ void NPARKSmirnowOneSample::ReadSettings()
     std::string name;
     if (settings->GetSettingValByName("distributionFunction", name))
         distribution = DistributionCode(name);
-    if (!settings->GetSettingValByName("variableIndex", variableIndex))
-        AddError(test_codes::kBadSetting);
-    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
-        weightIndex = -1;
-    settings->GetSettingValByName("sigLevel", sigLevel);
     settings->GetSettingValByName("min", params.minimum);
     settings->GetSettingValByName("max", params.maximum);
     settings->GetSettingValByName("mean", params.mean);
@@ -120,64 +114,27 @@ void NPARKSmirnowOneSample::ResetStatistic()
     maxPositiveDifference = -DBL_MAX;
     maxNegativeDifference = DBL_MAX;
     previousEmpirical = 0.0;
-    groups.Reset(totalN);
 }
 
-MCStatus NPARKSmirnowOneSample::Initialize()
+bool NPARKSmirnowOneSample::Accepts(double x) const
 {
-    if (Failed())
-        return status;
-    if (cycle == 0) {
-        ReadSettings();
-        if (!Failed())
-            PrepareFirstCycle();
-        if (!Failed())
-            passesRemaining = 2;
-        return status;
+    switch (distribution) {
+    case kUniform:
+        return params.EstimatesRange() || (x >= params.minimum && x <= params.maximum);
+    case kExponential:
+        return x >= 0.0;
+    case kPoisson:
+        return x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
+    default:
+        return true;
     }
-    params.TakeEstimates();
-    PrepareSecondCycle();
-    ResetStatistic();
-    if (!Failed())
-        passesRemaining = 1;
-    return status;
 }
 
-bool NPARKSmirnowOneSample::IsValid(double x, int64_t w)
+void NPARKSmirnowOneSample::Exclude(double x, int64_t w)
 {
-    bool valid = true;
-    if (distribution == kUniform && !params.EstimatesRange())
-        valid = x >= params.minimum && x <= params.maximum;
-    else if (distribution == kExponential)
-        valid = x >= 0.0;
-    else if (distribution == kPoisson)
-        valid = x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
-    if (valid || cycle != 0)
-        return valid;
-    ++excludedRecords;
-    excludedWeight += w;
+    FittedOneSampleTest::Exclude(x, w);
     if (distribution == kPoisson)
         AddError(kPoissonValue, {result_tables::FormatDouble(x), result_tables::FormatInteger(w)});
-    return false;
-}
-
-MCStatus NPARKSmirnowOneSample::ProcessRecord(const Record* record)
-{
-    if (Failed())
-        return status;
-    const Record& r = *record;
-    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    const double value = r[static_cast<std::size_t>(variableIndex)];
-    if (!IsValid(value, weight))
-        return status;
-    if (cycle == 0) {
-        totalN += weight;
-        params.AddRecord(record);
-    } else {
-        // Records arrive in ascending order; each group of equal values is evaluated as it closes.
-        groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
-    }
-    return status;
 }
 
 double NPARKSmirnowOneSample::Empirical(double y, int64_t m) const
@@ -191,7 +148,7 @@ double NPARKSmirnowOneSample::Empirical(double y, int64_t m) const
 
 // The differences just before and at the group's jump. For the Poisson the left side is taken
 // at v - 1, the largest integer below v, so the supremum runs over the integers only.
-void NPARKSmirnowOneSample::EvaluateGroup(double v, int64_t c, int64_t g)
+void NPARKSmirnowOneSample::AddGroup(double v, int64_t c, int64_t g)
 {
     double d1 = 0.0;
     if (distribution == kPoisson) {
@@ -223,31 +180,11 @@ double NPARKSmirnowOneSample::UniformAt(double y) { return UniformCdf(y, params.
 double NPARKSmirnowOneSample::ExponentialAt(double y) { return ExponentialCdf(y, params.mean); }
 double NPARKSmirnowOneSample::PoissonAt(double y) { return (*poisson)(y); }
 
-bool NPARKSmirnowOneSample::TakeRerunRequest()
+int32_t NPARKSmirnowOneSample::NoValidCasesCode() const
 {
-    return cycle++ == 0;
-}
-
-MCStatus NPARKSmirnowOneSample::EndPass()
-{
-    if (Failed())
-        return status;
-    if (cycle == 0) {
-        params.EndPass();
-        if (totalN > 0) {
-            passesRemaining = 1;
-            return status;
-        }
-        const int32_t code = distribution == kUniform       ? kNoValidUniform
-                             : distribution == kExponential ? kExponentialMean
-                                                            : test_codes::kNoValidCases;
-        AddError(code);
-        return status;
-    }
-    groups.Finish([this](double v, int64_t c, int64_t g) { EvaluateGroup(v, c, g); });
-    ComputeSignificance();
-    passesRemaining = 0;
-    return status;
+    return distribution == kUniform       ? kNoValidUniform
+           : distribution == kExponential ? kExponentialMean
+                                          : test_codes::kNoValidCases;
 }
 
 void NPARKSmirnowOneSample::ComputeSignificance()
@@ -261,11 +198,6 @@ void NPARKSmirnowOneSample::ComputeSignificance()
     zStatistic = std::sqrt(static_cast<double>(totalN)) * maxAbsDifference;
     if (!KolmogorovAsymptoticSig(zStatistic, pValue))
         AddError(kSeriesFailed);
-}
-
-void NPARKSmirnowOneSample::AppendVariableIndices(std::vector<int64_t>& indices)
-{
-    indices.push_back(variableIndex);
 }
 
 void NPARKSmirnowOneSample::AddExcludedWarning()

@@ -6,7 +6,6 @@
 
 #include "algcore/MCMV.h"
 #include "algcore/MCPower.h"
-#include "data/FieldMissing.h"
 #include "output/ResultTables.h"
 #include "stattests/MissingText.h"
 
@@ -32,7 +31,7 @@ LillieforsDistribution DistributionCode(const std::string& name)
 }  // namespace
 
 NPARLillieforsOneSample::NPARLillieforsOneSample(std::unique_ptr<MCSettings> settings_)
-    : NPARTest(std::move(settings_))
+    : FittedOneSampleTest(std::move(settings_))
 {
 }
 
@@ -43,13 +42,8 @@ void NPARLillieforsOneSample::ReadSettings()
     std::string name;
     if (settings->GetSettingValByName("distributionFunction", name))
         distribution = DistributionCode(name);
-    if (!settings->GetSettingValByName("variableIndex", variableIndex))
-        AddError(test_codes::kBadSetting);
-    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
-        weightIndex = -1;
     settings->GetSettingValByName("nsample", simulationCount);
     settings->GetSettingValByName("seed", seed);
-    settings->GetSettingValByName("sigLevel", sigLevel);
     double level = 0.0;  // a percentage; absent means no interval width
     settings->GetSettingValByName("ksSimCILevel", level);
     ciAlpha = 1.0 - level / 100.0;
@@ -74,7 +68,6 @@ void NPARLillieforsOneSample::PrepareFirstCycle()
 
 void NPARLillieforsOneSample::PrepareSecondCycle()
 {
-    params.TakeEstimates();
     switch (distribution) {
     case LillieforsDistribution::kUniform:
         if (MCPower::AlmostEqual(params.minimum, params.maximum, MCPower::gMachineEpsilon))
@@ -91,48 +84,10 @@ void NPARLillieforsOneSample::PrepareSecondCycle()
     }
 }
 
-MCStatus NPARLillieforsOneSample::Initialize()
+// Negative values cannot come from an exponential distribution.
+bool NPARLillieforsOneSample::Accepts(double x) const
 {
-    if (Failed())
-        return status;
-    if (cycle == 0) {
-        ReadSettings();
-        if (!Failed())
-            PrepareFirstCycle();
-        if (!Failed())
-            passesRemaining = 2;
-        return status;
-    }
-    PrepareSecondCycle();
-    statistic = 0.0;
-    groups.Reset(totalN);
-    if (!Failed())
-        passesRemaining = 1;
-    return status;
-}
-
-MCStatus NPARLillieforsOneSample::ProcessRecord(const Record* record)
-{
-    if (Failed())
-        return status;
-    const Record& r = *record;
-    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    const double value = r[static_cast<std::size_t>(variableIndex)];
-    // Negative values cannot come from an exponential distribution: they are left out.
-    if (distribution == LillieforsDistribution::kExponential && value < 0.0) {
-        if (cycle == 0) {
-            ++excludedRecords;
-            excludedWeight += weight;
-        }
-        return status;
-    }
-    if (cycle == 0) {
-        totalN += weight;
-        params.AddRecord(record);
-    } else {
-        groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
-    }
-    return status;
+    return distribution != LillieforsDistribution::kExponential || x >= 0.0;
 }
 
 void NPARLillieforsOneSample::AddGroup(double v, int64_t c, int64_t g)
@@ -141,33 +96,14 @@ void NPARLillieforsOneSample::AddGroup(double v, int64_t c, int64_t g)
     statistic = std::max(statistic, LillieforsGroupDistance(f, c, g, totalN));
 }
 
-bool NPARLillieforsOneSample::TakeRerunRequest()
+int32_t NPARLillieforsOneSample::NoValidCasesCode() const
 {
-    return cycle++ == 0;
+    return distribution == LillieforsDistribution::kUniform       ? kNoValidUniform
+           : distribution == LillieforsDistribution::kExponential ? kExponentialMean
+                                                                  : test_codes::kNoValidCases;
 }
 
-MCStatus NPARLillieforsOneSample::EndPass()
-{
-    if (Failed())
-        return status;
-    if (cycle == 0) {
-        params.EndPass();
-        if (totalN > 0) {
-            passesRemaining = 1;
-            return status;
-        }
-        AddError(distribution == LillieforsDistribution::kUniform       ? kNoValidUniform
-                 : distribution == LillieforsDistribution::kExponential ? kExponentialMean
-                                                                        : test_codes::kNoValidCases);
-        return status;
-    }
-    groups.Finish([this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
-    Simulate();
-    passesRemaining = 0;
-    return status;
-}
-
-void NPARLillieforsOneSample::Simulate()
+void NPARLillieforsOneSample::ComputeSignificance()
 {
     LillieforsSimulationSetup setup;
     setup.distribution = distribution;
@@ -189,11 +125,6 @@ void NPARLillieforsOneSample::Simulate()
     } catch (const std::bad_alloc&) {
         AddError(kNoMemory);
     }
-}
-
-void NPARLillieforsOneSample::AppendVariableIndices(std::vector<int64_t>& indices)
-{
-    indices.push_back(variableIndex);
 }
 
 void NPARLillieforsOneSample::AddExcludedWarning()

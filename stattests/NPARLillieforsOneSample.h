@@ -11,12 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "stattests/DistributionParameters.h"
+#include "stattests/FittedOneSampleTest.h"
 #include "stattests/LillieforsSimulation.h"
-#include "stattests/NPARTest.h"
-#include "stattests/ValueGroups.h"
 
-class NPARLillieforsOneSample : public NPARTest {
+class NPARLillieforsOneSample : public FittedOneSampleTest {
 public:
     explicit NPARLillieforsOneSample(std::unique_ptr<MCSettings> settings);
     ~NPARLillieforsOneSample() override;
@@ -24,42 +22,30 @@ public:
     // Polled between simulated samples, so that a long simulation can be stopped.
     void SetCancelCheck(std::function<bool()> check) { cancelCheck = std::move(check); }
 
-    void SetUnivariateResults(UnivariateResults*) override {}
-    MCStatus Initialize() override;
-    MCStatus ProcessRecord(const Record* record) override;
-    bool TakeRerunRequest() override;
-    MCStatus EndPass() override;
-    void AppendVariableIndices(std::vector<int64_t>& indices) override;
     std::unique_ptr<XMLElement> CreateResult() override;
 
     double GetStatistic() const { return statistic; }
     double GetPValue() const { return pValue; }
     double GetCILower() const { return ciLower; }
     double GetCIUpper() const { return ciUpper; }
-    int64_t GetTotalN() const { return totalN; }
 
 private:
-    void ReadSettings();
-    void PrepareFirstCycle();
-    void PrepareSecondCycle();
-    void AddGroup(double v, int64_t c, int64_t g);
-    void Simulate();
+    void ReadSettings() override;
+    void PrepareFirstCycle() override;
+    void PrepareSecondCycle() override;
+    void ResetStatistic() override { statistic = 0.0; }
+    bool Accepts(double x) const override;
+    int32_t NoValidCasesCode() const override;
+    void AddGroup(double v, int64_t c, int64_t g) override;
+    // By simulation, with the fitted distribution.
+    void ComputeSignificance() override;
+
     LillieforsFit Fit() const { return {params.minimum, params.maximum, params.mean, params.stdDev}; }
     void AddExcludedWarning();
     void AddConditionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
     LillieforsDistribution distribution = LillieforsDistribution::kNormal;
-    int32_t weightIndex = -1;
-    int32_t variableIndex = -1;
-    int64_t excludedRecords = 0;
-    int64_t excludedWeight = 0;
-    double sigLevel = 0.05;
-    DistributionParameters params;
-    // Weighted counts in 64 bits: large frequency weights must not wrap.
-    int64_t totalN = 0;
-    ValueGroups groups;
-    uint64_t cycle = 0;
     int32_t simulationCount = 10000;
     int32_t seed = 2000000;
     double pValue = 0.0;
