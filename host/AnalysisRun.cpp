@@ -1,6 +1,5 @@
 #include "host/AnalysisRun.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -162,8 +161,7 @@ private:
 
     int ShowPlan(ComponentSession& session, const HostContext& context, const CallOutcome& outcome, std::vector<HostMessage> messages) {
         // Running over no records is how the plan is made: its 240037 is expected.
-        const bool expectedEnd = std::any_of(messages.begin(), messages.end(), [](const HostMessage& m) { return m.code == kNoRecordRead; });
-        std::erase_if(messages, [](const HostMessage& m) { return m.code == kNoRecordRead; });
+        const bool expectedEnd = std::erase_if(messages, [](const HostMessage& m) { return m.code == kNoRecordRead; }) > 0;
         if (HasError(messages) || (!outcome.Ok() && !expectedEnd)) return Failed(context, outcome, messages);
         const std::string plan = session.Plan();
         try {
