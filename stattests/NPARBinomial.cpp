@@ -16,48 +16,20 @@ bool IsUsable(double value) { return std::isfinite(value) && !MCMV::IsMissing(va
 
 }  // namespace
 
-NPARBinomial::NPARBinomial(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(settings_)) {}
-
-void NPARBinomial::SetUnivariateResults(UnivariateResults* results)
+NPARBinomial::NPARBinomial(std::unique_ptr<MCSettings> settings_)
+    : TwoGroupTest(std::move(settings_), kFormationCodes)
 {
-    if (results != nullptr) univariateResults = results;
 }
 
-MCStatus NPARBinomial::Initialize()
+void NPARBinomial::ReadSettings()
 {
-    const bool usable = groups.ReadSettings(*settings);
-    // A test whose builder already failed only reports that failure (naming its field).
-    if (Failed()) return status;
     settings->GetSettingValByName("sigLevel", sigLevel);
-    if (!usable) AddError(test_codes::kBadSetting);
     settings->GetSettingValByName("testProbability", testProbability);
     if (!(testProbability > 0.0 && testProbability < 1.0)) AddError(kBadProbability);
-    if (!Failed()) {
-        const int32_t code = groups.Prepare(*settings, univariateResults, kFormationCodes);
-        if (code != 0) AddError(code);
-    }
-    passesRemaining = Failed() ? 0 : 1;
-    return status;
 }
 
-MCStatus NPARBinomial::ProcessRecord(const Record* record)
+void NPARBinomial::Compute()
 {
-    if (!Failed() && record != nullptr) groups.Count(*record);
-    return status;
-}
-
-MCStatus NPARBinomial::EndPass()
-{
-    if (!Failed()) ComputeSignificances();
-    passesRemaining = 0;
-    return status;
-}
-
-void NPARBinomial::ComputeSignificances()
-{
-    totalN = groups.Total();
-    // No cases is the whole story: nothing else was attempted that could fail.
-    if (totalN == 0) return AddError(test_codes::kNoValidCases);
     const auto normal = binomial::Standardise(groups.Count1(), totalN, testProbability);
     standardError = normal.standardError;
     zStatistic = normal.z;
@@ -85,11 +57,6 @@ void NPARBinomial::AddNote()
 }
 
 bool NPARBinomial::HasExactP() const { return totalN > 0 && totalN <= binomial::kExactMaxN; }
-
-void NPARBinomial::AppendVariableIndices(std::vector<int64_t>& indices)
-{
-    indices.push_back(groups.VariableIndex());
-}
 
 std::unique_ptr<XMLElement> NPARBinomial::CreateResult()
 {

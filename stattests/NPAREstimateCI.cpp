@@ -9,48 +9,21 @@ constexpr GroupFormationCodes kFormationCodes{221506, 221509, 221510};
 
 }  // namespace
 
-NPAREstimateCI::NPAREstimateCI(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(settings_)) {}
-
-void NPAREstimateCI::SetUnivariateResults(UnivariateResults* results)
+NPAREstimateCI::NPAREstimateCI(std::unique_ptr<MCSettings> settings_)
+    : TwoGroupTest(std::move(settings_), kFormationCodes)
 {
-    if (results != nullptr) univariateResults = results;
 }
 
-MCStatus NPAREstimateCI::Initialize()
+void NPAREstimateCI::ReadSettings()
 {
-    const bool usable = groups.ReadSettings(*settings);
-    // A test whose builder already failed only reports that failure (naming its field).
-    if (Failed()) return status;
     settings->GetSettingValByName("confidenceLevel", confidenceLevel);
     settings->GetSettingValByName("isDoClopperPearson", doClopperPearson);
     settings->GetSettingValByName("isDoJeffreys", doJeffreys);
     settings->GetSettingValByName("isDoProfileLikelihood", doProfileLikelihood);
-    if (!usable) AddError(test_codes::kBadSetting);
-    if (!Failed()) {
-        const int32_t code = groups.Prepare(*settings, univariateResults, kFormationCodes);
-        if (code != 0) AddError(code);
-    }
-    passesRemaining = Failed() ? 0 : 1;
-    return status;
 }
 
-MCStatus NPAREstimateCI::ProcessRecord(const Record* record)
+void NPAREstimateCI::Compute()
 {
-    if (!Failed() && record != nullptr) groups.Count(*record);
-    return status;
-}
-
-MCStatus NPAREstimateCI::EndPass()
-{
-    if (!Failed()) ComputeIntervals();
-    passesRemaining = 0;
-    return status;
-}
-
-void NPAREstimateCI::ComputeIntervals()
-{
-    totalN = groups.Total();
-    if (totalN == 0) return AddError(test_codes::kNoValidCases);
     const int64_t x = groups.Count1();
     const int64_t y = groups.Count2();
     if (doClopperPearson) clopperPearson = proportion::ClopperPearson(x, y, confidenceLevel);
@@ -60,11 +33,6 @@ void NPAREstimateCI::ComputeIntervals()
         if (!proportion::ProfileLikelihood(x, y, confidenceLevel, interval)) return AddError(kCannotCompute);
         profile = interval;
     }
-}
-
-void NPAREstimateCI::AppendVariableIndices(std::vector<int64_t>& indices)
-{
-    indices.push_back(groups.VariableIndex());
 }
 
 std::unique_ptr<XMLElement> NPAREstimateCI::CreateResult()
