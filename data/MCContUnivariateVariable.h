@@ -28,7 +28,6 @@ public:
     double GetLowerHinge() const { return lowerHinge; }
     double GetUpperHinge() const { return upperHinge; }
     const IntervalList& GetIntervals() const { return intervals; }
-    const std::vector<double>& GetBounds() const { return bounds; }
 
 private:
     // Walks towards one target position of the sorted values, interpolating between neighbours.

@@ -30,9 +30,6 @@ public:
 
     // The field's accumulator, null when none.
     const MCUnivariateVariable* Find(int32_t field) const;
-    const std::map<int32_t, std::unique_ptr<MCUnivariateVariable>>& GetAccumulators() const {
-        return accumulators;
-    }
 
 private:
     MCUnivariateVariable* Create(int32_t field) const;
