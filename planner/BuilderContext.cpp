@@ -64,6 +64,13 @@ bool BuilderContext::CheckKind(int32_t field, std::initializer_list<int32_t> kin
     return false;
 }
 
+int32_t BuilderContext::ResolveTestField(int32_t missingCode, int32_t notFoundCode,
+                                         std::initializer_list<int32_t> kinds, int32_t kindCode) {
+    const int32_t field = ResolveField("variableName", missingCode, notFoundCode);
+    if (CheckKind(field, kinds, kindCode)) out_->AddSetting("variableIndex", static_cast<double>(field));
+    return field;
+}
+
 void BuilderContext::Fail(int32_t code, std::vector<std::string> params) {
     if (HasError()) return;
     status_ = MCStatus::Error(code);

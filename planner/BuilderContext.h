@@ -61,6 +61,11 @@ public:
     // Error `code` with the field's position (decimal) as parameter unless the kind is listed.
     bool CheckKind(int32_t field, std::initializer_list<int32_t> kinds, int32_t code);
 
+    // The test field named by "variableName", of one of the `kinds`, with its position written
+    // as "variableIndex". Errors as ResolveField and CheckKind; -1 when the name is unusable.
+    int32_t ResolveTestField(int32_t missingCode, int32_t notFoundCode,
+                             std::initializer_list<int32_t> kinds, int32_t kindCode);
+
     // Records an error; only the first one is kept (with its parameters).
     void Fail(int32_t code, std::vector<std::string> params = {});
     bool HasError() const { return status_.IsError(); }

@@ -22,11 +22,7 @@ MCStatus BuildBinomial(NPARPlanner& planner, const MCSettings& entry, const std:
     BuilderContext ctx(planner, entry);
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const int32_t field = ctx.ResolveField("variableName", kNameMissing, kFieldUnusable);
-    if (!ctx.HasError()) {
-        ctx.Out().AddSetting("variableIndex", static_cast<double>(field));
-        ctx.CheckKind(field, {kKindContinuous, kKindNumericCategorical, kKindStringCategorical}, kFieldUnusable);
-    }
+    const int32_t field = ResolveTwoGroupField(ctx, kNameMissing, kFieldUnusable);
     double testProbability = 0.5;
     if (entry.GetSettingValByName("testProbability", testProbability)) {
         ctx.Out().AddSetting("testProbability", testProbability);

@@ -32,11 +32,7 @@ MCStatus BuildEstimateCI(NPARPlanner& planner, const MCSettings& entry, const st
     ctx.AddConfidenceLevel();
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const int32_t field = ctx.ResolveField("variableName", kNameMissing, kFieldUnusable);
-    if (!ctx.HasError()) {
-        ctx.Out().AddSetting("variableIndex", static_cast<double>(field));
-        ctx.CheckKind(field, {kKindContinuous, kKindNumericCategorical, kKindStringCategorical}, kFieldUnusable);
-    }
+    const int32_t field = ResolveTwoGroupField(ctx, kNameMissing, kFieldUnusable);
     CopyMethodFlags(ctx);
     // The bounds are quantiles at (1 - level) / 2: a level outside (0, 1) has none.
     const double level = planner.GetConfidenceLevel();

@@ -46,9 +46,7 @@ MCStatus BuildKSmirnowOneSample(NPARPlanner& planner, const MCSettings& entry, c
     BuilderContext ctx(planner, entry);
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const int32_t field = ctx.ResolveField("variableName", kNameMissing, kNameMissing);
-    if (ctx.CheckKind(field, {kKindContinuous}, kNotContinuous))
-        ctx.Out().AddSetting("variableIndex", static_cast<double>(field));
+    const int32_t field = ctx.ResolveTestField(kNameMissing, kNameMissing, {kKindContinuous}, kNotContinuous);
     if (!ctx.HasError())
         CopyOptions(ctx, distribution);
     ctx.RequestOriginStatistics();

@@ -66,3 +66,12 @@ void WriteTwoGroupOptions(BuilderContext& ctx, int32_t field, int32_t badOptions
         WriteCategoryGroups(ctx, field, badOptionsCode);
     }
 }
+
+int32_t ResolveTwoGroupField(BuilderContext& ctx, int32_t nameMissingCode, int32_t unusableCode) {
+    const int32_t field = ctx.ResolveField("variableName", nameMissingCode, unusableCode);
+    if (!ctx.HasError()) {
+        ctx.Out().AddSetting("variableIndex", static_cast<double>(field));
+        ctx.CheckKind(field, {kKindContinuous, kKindNumericCategorical, kKindStringCategorical}, unusableCode);
+    }
+    return field;
+}

@@ -34,9 +34,7 @@ MCStatus BuildWilcoxonSR(NPARPlanner& planner, const MCSettings& entry, const st
     BuilderContext ctx(planner, entry);
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const int32_t field = ctx.ResolveField("variableName", kNameMissing, kFieldNotFound);
-    if (ctx.CheckKind(field, {kKindContinuous}, kNotContinuous))
-        ctx.Out().AddSetting("variableIndex", static_cast<double>(field));
+    const int32_t field = ctx.ResolveTestField(kNameMissing, kFieldNotFound, {kKindContinuous}, kNotContinuous);
     if (!ctx.HasError())
         CopyOptions(ctx);
     ctx.RequestOriginStatistics();
