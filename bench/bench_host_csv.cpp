@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "host/CsvReader.h"
-#include "host/ModelInference.h"
+#include "host/input/CsvReader.h"
+#include "host/input/ModelInference.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include <iostream>
 
-#include "host/HostMain.h"
+#include "host/cli/HostMain.h"
 
 int main(int argc, char** argv) { return HostMain(argc, argv, std::cout, std::cerr); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/FieldMissing.h"
+#include "stattests/TieRule.h"
 
 void NPARRank::Reset()
 {
@@ -30,9 +31,7 @@ MCStatus NPARRank::AddValue(double value, double weight, double groupLabel)
         first = false;
         cumulativeCount = 0;
         OpenTieGroup(value, count);
-    } else if (std::fabs(value - currentValue) < kTieTolerance) {
-        // Ties are judged against the value that opened the group, so a slow drift of tiny
-        // steps cannot chain distinct values into one group.
+    } else if (tie_rule::Ties(currentValue, value)) {
         tieCount += count;
     } else {
         CloseTieGroup();

@@ -18,9 +18,6 @@ struct RankGroupStats {
 
 class NPARRank {
 public:
-    // Values closer than this to the value that opened a tie group belong to it.
-    static constexpr double kTieTolerance = 1e-14;
-
     // Tests that read only the rank sums can skip the per-value rank list, which for millions
     // of records is the largest memory cost of ranking.
     explicit NPARRank(bool keepRankLists = true) : keepRankLists_(keepRankLists) {}

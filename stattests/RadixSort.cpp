@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "data/OrderedKey.h"
+
 namespace {
 
 constexpr int kDigitBits = 11;
@@ -15,20 +17,8 @@ constexpr uint64_t kDigitMask = kBuckets - 1;
 // Below this size the histograms cost more than a comparison sort.
 constexpr std::size_t kSmall = 512;
 
-constexpr uint64_t kSignBit = uint64_t{1} << 63;
-
-// Maps a double to an unsigned key with the same order: negative numbers have all bits flipped,
-// positive ones only the sign bit.
-uint64_t ToKey(double value)
-{
-    const auto bits = std::bit_cast<uint64_t>(value);
-    return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
-}
-
-double FromKey(uint64_t key)
-{
-    return std::bit_cast<double>((key & kSignBit) != 0 ? key & ~kSignBit : ~key);
-}
+using ordered_key::FromKey;
+using ordered_key::ToKey;
 
 // One stable counting pass per digit, skipping digits that every key shares.
 template <class T, class KeyOf>
@@ -90,7 +80,7 @@ void RadixSorter::SortByMagnitude(std::vector<std::pair<double, double>>& pairs)
     }
     // Without the sign bit a non-negative double orders like its bit pattern.
     LsdSort(pairs, pairSwap_, [](const std::pair<double, double>& p) {
-        return std::bit_cast<uint64_t>(p.first) & ~kSignBit;
+        return std::bit_cast<uint64_t>(p.first) & ~ordered_key::kSignBit;
     });
     std::vector<std::pair<double, double>>().swap(pairSwap_);
 }

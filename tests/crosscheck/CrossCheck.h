@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ResultDocument.h"
+#include "host/present/ResultDocument.h"
 
 namespace crosscheck {
 

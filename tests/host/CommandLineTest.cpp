@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "host/CommandLine.h"
-#include "host/HostError.h"
+#include "host/cli/CommandLine.h"
+#include "host/cli/HostError.h"
 
 namespace {
 

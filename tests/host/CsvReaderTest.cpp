@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "CaseName.h"
-#include "host/CsvReader.h"
-#include "host/HostError.h"
+#include "host/input/CsvReader.h"
+#include "host/cli/HostError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "CaseName.h"
-#include "host/DateText.h"
+#include "host/input/DateText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "CaseName.h"
 #include "HostDataFixture.h"
 #include "cfapi/cf_api.h"
-#include "host/HostError.h"
+#include "host/cli/HostError.h"
 
 namespace {
 

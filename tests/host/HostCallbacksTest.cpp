@@ -10,9 +10,9 @@
 #include <cstring>
 #include <thread>
 
-#include "host/CancelWatcher.h"
-#include "host/HostContext.h"
-#include "host/ProgressReporter.h"
+#include "host/session/CancelWatcher.h"
+#include "host/session/HostContext.h"
+#include "host/session/ProgressReporter.h"
 
 namespace {
 

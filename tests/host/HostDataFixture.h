@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "host/CsvReader.h"
-#include "host/FieldOverrides.h"
-#include "host/FieldResolver.h"
-#include "host/ModelFile.h"
-#include "host/ModelInference.h"
+#include "host/input/CsvReader.h"
+#include "host/cli/FieldOverrides.h"
+#include "host/input/FieldResolver.h"
+#include "host/input/ModelFile.h"
+#include "host/input/ModelInference.h"
 
 inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelXml = "", const FieldOverrides& overrides = {}) {
     const CsvTable table = ParseCsvText(csv, "d.csv");

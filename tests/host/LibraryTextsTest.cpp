@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "host/HostError.h"
-#include "host/LibraryMessages.h"
-#include "host/ModuleInformation.h"
-#include "host/SizedText.h"
+#include "host/cli/HostError.h"
+#include "host/session/LibraryMessages.h"
+#include "host/session/ModuleInformation.h"
+#include "host/session/SizedText.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "host/MessageCatalogue.h"
-#include "host/DisplayText.h"
+#include "host/present/MessageCatalogue.h"
+#include "host/present/DisplayText.h"
 
 #include <gtest/gtest.h>
 

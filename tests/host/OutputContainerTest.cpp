@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRunner.h"
-#include "host/HostError.h"
-#include "host/OutputContainer.h"
+#include "host/cli/HostError.h"
+#include "host/session/OutputContainer.h"
 
 namespace {
 

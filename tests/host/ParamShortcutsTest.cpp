@@ -1,4 +1,4 @@
-#include "host/ParamShortcuts.h"
+#include "host/cli/ParamShortcuts.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

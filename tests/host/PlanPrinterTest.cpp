@@ -1,4 +1,4 @@
-#include "host/PlanPrinter.h"
+#include "host/present/PlanPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "CaseName.h"
 #include "HostDataFixture.h"
 #include "cfapi/cf_api.h"
-#include "host/DataModelXml.h"
-#include "host/DeliveryPlan.h"
-#include "host/PreparedRecords.h"
-#include "host/RecordIterator.h"
-#include "host/Requirements.h"
+#include "host/session/DataModelXml.h"
+#include "host/session/DeliveryPlan.h"
+#include "host/session/PreparedRecords.h"
+#include "host/session/RecordIterator.h"
+#include "host/session/Requirements.h"
 
 namespace {
 

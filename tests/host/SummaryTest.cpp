@@ -1,7 +1,7 @@
-#include "host/ConditionTexts.h"
-#include "host/ResultDocument.h"
-#include "host/Summary.h"
-#include "host/TextTable.h"
+#include "host/present/ConditionTexts.h"
+#include "host/present/ResultDocument.h"
+#include "host/present/Summary.h"
+#include "host/present/TextTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/UnreportedTests.h"
+#include "host/present/UnreportedTests.h"
 
 namespace {
 

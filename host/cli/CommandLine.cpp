@@ -1,0 +1,143 @@
+#include "host/cli/CommandLine.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "host/cli/HostError.h"
+#include "host/input/NumberText.h"
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    for (const std::string& item : items) {
+        if (item.empty()) throw UsageError("the list \"" + text + "\" has an empty name");
+    }
+    return items;
+}
+
+double ParseFraction(const std::string& option, const std::string& text) {
+    double value = 0;
+    if (!ParseNumber(text, value)) throw UsageError(option + " needs a number, not \"" + text + "\"");
+    return value;
+}
+
+using Setter = std::function<void(CommandLine&, const std::string&)>;
+
+struct OptionRule {
+    bool takesValue;
+    bool repeatable;  // lists add up; single values may be given once
+    bool shortcut;    // part of the analysis description that --params replaces
+    Setter set;
+};
+
+void Append(std::vector<std::string>& target, const std::string& text) {
+    for (std::string& item : SplitList(text)) target.push_back(std::move(item));
+}
+
+const std::map<std::string, OptionRule>& RunOptions() {
+    static const std::map<std::string, OptionRule> options = {
+        {"--data", {true, false, false, [](CommandLine& c, const std::string& v) { c.data = v; }}},
+        {"--params", {true, false, false, [](CommandLine& c, const std::string& v) { c.params = v; }}},
+        {"--model", {true, false, false, [](CommandLine& c, const std::string& v) { c.model = v; }}},
+        {"--out", {true, false, false, [](CommandLine& c, const std::string& v) { c.out = v; }}},
+        {"--library", {true, false, false, [](CommandLine& c, const std::string& v) { c.library = v; }}},
+        {"--quiet", {false, true, false, [](CommandLine& c, const std::string&) { c.quiet = true; }}},
+        {"--ordinal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.ordinal, v); }}},
+        {"--nominal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.nominal, v); }}},
+        {"--weight", {true, false, false, [](CommandLine& c, const std::string& v) { c.overrides.weight = v; }}},
+        {"--case-id", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.caseId = v; }}},
+        {"--one-sample", {true, true, true, [](CommandLine& c, const std::string& v) { Append(c.request.oneSample, v); }}},
+        {"--related", {true, true, true, [](CommandLine& c, const std::string& v) { Append(c.request.related, v); }}},
+        {"--independent", {true, true, true, [](CommandLine& c, const std::string& v) { Append(c.request.independent, v); }}},
+        {"--group", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.group = v; }}},
+        {"--tests", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.tests = v; }}},
+        {"--sig", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.sig = ParseFraction("--sig", v); }}},
+        {"--confidence", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.confidence = ParseFraction("--confidence", v); }}},
+        {"--missing", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.missing = v; }}},
+        {"--user-missing", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.userMissing = v; }}},
+    };
+    return options;
+}
+
+Command CommandNamed(const std::string& word) {
+    if (word == "run") return Command::Run;
+    if (word == "plan") return Command::Plan;
+    if (word == "info") return Command::Info;
+    if (word == "help" || word == "--help" || word == "-h") return Command::Help;
+    if (word == "--version" || word == "-V") return Command::Version;
+    throw UsageError("unknown command \"" + word + "\" (commands: run, plan, info)");
+}
+
+// "--name=value" or "--name value"; advances `i` past what it used.
+void ReadOption(CommandLine& line, int argc, const char* const* argv, int& i, std::set<std::string>& seen) {
+    std::string word = argv[i];
+    std::string value;
+    bool inlineValue = false;
+    if (const std::size_t equals = word.find('='); word.rfind("--", 0) == 0 && equals != std::string::npos) {
+        value = word.substr(equals + 1);
+        word.resize(equals);
+        inlineValue = true;
+    }
+    if (word == "-q") word = "--quiet";
+    const auto found = RunOptions().find(word);
+    if (found == RunOptions().end()) throw UsageError("unknown option " + word);
+    const OptionRule& rule = found->second;
+    if (!rule.takesValue && inlineValue) throw UsageError(word + " takes no value");
+    if (rule.takesValue && !inlineValue) {
+        if (i + 1 >= argc) throw UsageError(word + " needs a value");
+        value = argv[++i];
+    }
+    if (rule.takesValue && value.empty()) throw UsageError(word + " needs a value");
+    if (!seen.insert(word).second && !rule.repeatable) throw UsageError(word + " is given twice");
+    if (rule.shortcut) line.shortcuts.push_back(word);
+    rule.set(line, value);
+}
+
+void CheckRunLine(const CommandLine& line, const char* command) {
+    if (line.data.empty()) throw UsageError(std::string("npar ") + command + " needs --data FILE.csv");
+    if (!line.params.empty() && !line.shortcuts.empty()) {
+        throw UsageError("--params cannot be combined with " + line.shortcuts.front() +
+                         ": describe the whole analysis in the parameter document, or leave --params out");
+    }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    if (argc < 2) throw UsageError("no command given");
+    // Asking for help wins over anything else on the line, mistakes included.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            line.command = Command::Help;
+            return line;
+        }
+    }
+    line.command = CommandNamed(argv[1]);
+    std::set<std::string> seen;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.rfind("-", 0) != 0) throw UsageError("unexpected argument \"" + word + "\" (options start with --)");
+        ReadOption(line, argc, argv, i, seen);
+    }
+    if (line.command == Command::Run || line.command == Command::Plan) CheckRunLine(line, argv[1]);
+    if (line.command == Command::Info) {
+        for (const std::string& option : seen) {
+            if (option != "--library" && option != "--quiet") throw UsageError("npar info takes only --library, not " + option);
+        }
+    }
+    if ((line.command == Command::Help || line.command == Command::Version) && !seen.empty()) {
+        throw UsageError(std::string(argv[1]) + " takes no options");
+    }
+    return line;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The npar command line: the command, the input files and the analysis, read from argv.
+
+#include <string>
+#include <vector>
+
+#include "host/cli/FieldOverrides.h"
+#include "host/cli/ParamShortcuts.h"
+
+enum class Command { Run, Plan, Info, Help, Version };
+
+struct CommandLine {
+    Command command = Command::Help;
+    std::string data;
+    std::string params;
+    std::string model;
+    std::string out = "npar-out";
+    std::string library;  // empty: libnpar.so beside the executable
+    bool quiet = false;
+    FieldOverrides overrides;
+    AnalysisRequest request;
+    std::vector<std::string> shortcuts;  // the analysis options given, for error texts
+};
+
+// Throws UsageError for an unknown command or option, a missing or repeated value, a required
+// option left out, or --params combined with analysis options.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+std::string HelpText();
+
+// Process exit codes.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitAnalysisFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCancelled = 130;

@@ -1,0 +1,13 @@
+#pragma once
+// Reads every column's values according to the final data model: numbers by storage, category
+// codes for categorical fields, user-missing values. Errors name the file, line and field.
+
+#include <vector>
+
+#include "host/input/CsvTable.h"
+#include "host/input/DataModel.h"
+#include "host/input/ModelInference.h"
+#include "host/input/ResolvedData.h"
+
+// `model.fields` are the table's columns in order. The profiles' parsed numbers are taken over.
+ResolvedData ResolveFields(const CsvTable& table, std::vector<ColumnProfile>& profiles, const DataModel& model);

@@ -1,0 +1,22 @@
+#include "host/input/ResolvedData.h"
+
+#include <algorithm>
+
+#include "cfapi/cf_api.h"
+
+bool ResolvedField::IsSystemMissing(std::size_t row) const {
+    return Categorical() ? codes[row] < 0 : values[row] == CF_SYSMIS;
+}
+
+bool ResolvedField::IsUserMissing(std::size_t row) const {
+    if (Categorical()) return codes[row] >= 0 && categories[static_cast<std::size_t>(codes[row])].userMissing;
+    const double value = values[row];
+    return value != CF_SYSMIS && std::find(missingNumbers.begin(), missingNumbers.end(), value) != missingNumbers.end();
+}
+
+const ResolvedField* ResolvedData::Find(std::string_view name) const {
+    for (const ResolvedField& field : fields) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The input fields with their values read by the final data model: numbers for numeric fields,
+// category codes for categorical ones. This is what the host prepares records from.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/input/DataModel.h"
+
+struct ResolvedCategory {
+    double number = 0;  // numeric fields
+    std::string text;   // the value as text (numbers in their shortest form)
+    std::string label;
+    bool userMissing = false;
+};
+
+struct ResolvedField {
+    std::string name;
+    std::string label;
+    Level level = Level::Continuous;
+    Storage storage = Storage::Real;
+    std::vector<double> values;               // numeric storage: one per row, CF_SYSMIS when missing
+    std::vector<std::int32_t> codes;          // categorical: one per row, index into categories, -1 missing
+    std::vector<ResolvedCategory> categories; // categorical: in index order
+    std::vector<double> missingNumbers;       // user-missing values of a numeric field
+    std::vector<std::string> missingTexts;    // user-missing values of a text field
+
+    bool Numeric() const { return IsNumeric(storage); }
+    bool Categorical() const { return IsCategorical(level); }
+    bool IsSystemMissing(std::size_t row) const;
+    bool IsUserMissing(std::size_t row) const;
+};
+
+struct ResolvedData {
+    std::string fileName;
+    std::vector<ResolvedField> fields;  // in column order
+    std::string weightField;            // empty when none
+    std::vector<std::uint64_t> rowLines;
+
+    std::size_t RowCount() const { return rowLines.size(); }
+    const ResolvedField* Find(std::string_view name) const;
+};

@@ -1,0 +1,19 @@
+// Order statistics of a multiset too large to hold, such as all m(m+1)/2 Walsh averages of m
+// differences or all n1 x n2 differences of two samples: the caller counts members at or below a
+// value (typically O(N) with two pointers over sorted data) and the search finds the member.
+//
+// Algorithm: bisection over the doubles themselves, in the order of their 64-bit ordered keys
+// (data/OrderedKey.h). The count is a step function that rises only at members, so the smallest
+// double whose count reaches k is a member; at most 64 halvings of the key range find it exactly,
+// with no tolerance. Cf. Monahan, "Fast computation of the Hodges-Lehmann location estimator",
+// ACM TOMS 10 (1984), which selects by random partitions; bisection on the value gives the same
+// exact member with a simpler, deterministic O(64 N) cost.
+#pragma once
+
+#include <functional>
+
+// The smallest double v in [lo, hi] with countAtMost(v) >= k. `countAtMost` must be
+// non-decreasing in v, and countAtMost(hi) >= k must hold (every member lies in [lo, hi]).
+// Neither bound may be NaN.
+double SmallestValueWithCountAtLeast(double lo, double hi, double k,
+                                     const std::function<double(double)>& countAtMost);
