@@ -102,55 +102,22 @@ MCStatus MCContUnivariateVariable::ComputeHinges() {
     NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
     if (sorted == nullptr) return MCStatus::Error(kNoSortedView);
     sorted->Reset();
-    bool first = true;
+    HingeTracker hinges;
+    hinges.Reset(totalN);
     while (sorted->HasMore()) {
         const Record* record = sorted->Next();
         if (record == nullptr) break;
         const double x = (*record)[static_cast<std::size_t>(fieldIndex)];
         const bool weightMissing = weightIndex >= 0 && MCMV::IsMissing((*record)[static_cast<std::size_t>(weightIndex)]);
         if (MCMV::IsMissing(x) || weightMissing) continue;
-        TrackHinges(x, WeightOf(*record), first);
+        hinges.Add(x, WeightOf(*record));
         AddRange(x);
-        first = false;
     }
-    double* results[3] = {&lowerHinge, &median, &upperHinge};
-    for (int i = 0; i < 3; ++i) {
-        if (MCMV::IsMissing(*results[i])) *results[i] = trackers[i].previous;
-    }
+    hinges.Finish();
+    lowerHinge = hinges.Lower();
+    median = hinges.Median();
+    upperHinge = hinges.Upper();
     return MCStatus();
-}
-
-// Tukey's hinges and the median, read off the ascending values: each tracker walks the
-// cumulative weight to its target position and interpolates between neighbours.
-void MCContUnivariateVariable::TrackHinges(double x, int64_t w, bool first) {
-    const double n = static_cast<double>(totalN);
-    if (first) {
-        const double fractions[3] = {0.25, 0.5, 0.75};
-        for (int i = 0; i < 3; ++i) {
-            trackers[i].target = (n + 1.0) * fractions[i];
-            trackers[i].previous = x;
-            trackers[i].cumulative += w;
-        }
-        return;
-    }
-    const double depth = std::floor((n + 3.0) / 2.0) / 2.0;
-    const double targets[3] = {depth, (n + 1.0) / 2.0, n + 1.0 - depth};
-    double* results[3] = {&lowerHinge, &median, &upperHinge};
-    for (int i = 0; i < 3; ++i) {
-        if (!MCMV::IsMissing(*results[i])) continue;
-        QuantileTracker& tracker = trackers[i];
-        tracker.target = targets[i];
-        const double c = static_cast<double>(tracker.cumulative);
-        const double ahead = tracker.target - c;
-        if (c <= tracker.target && tracker.target < c + static_cast<double>(w)) {
-            *results[i] = ahead >= 1.0 ? x : (1.0 - ahead) * tracker.previous + ahead * x;
-        } else if (c <= tracker.target) {
-            tracker.previous = x;
-            tracker.cumulative += w;
-        } else {
-            *results[i] = tracker.previous;
-        }
-    }
 }
 
 // 400 equal intervals over [minimum, maximum], with 0 made a boundary when the range spans it;

@@ -7,6 +7,7 @@
 
 #include "algcore/MCMV.h"
 #include "data/DescriptiveTypes.h"
+#include "data/HingeTracker.h"
 #include "data/MCUnivariateVariable.h"
 
 class MCContUnivariateVariable : public MCUnivariateVariable {
@@ -30,21 +31,12 @@ public:
     const IntervalList& GetIntervals() const { return intervals; }
 
 private:
-    // Walks towards one target position of the sorted values, interpolating between neighbours.
-    struct QuantileTracker {
-        double target = MCMV::Missing();
-        int64_t cumulative = 0;
-        double previous = MCMV::Missing();
-    };
-
     void AddMoments(double x, int64_t w);
     void AddRange(double x);
     void AddToInterval(double x, int64_t w);
     MCStatus ComputeHinges();
-    void TrackHinges(double x, int64_t w, bool first);
     void PrepareBounds();
 
-    QuantileTracker trackers[3];
     double mean = 0.0;
     double stdDev = 0.0;
     double minimum = MCMV::Missing();

@@ -25,7 +25,7 @@ const BuilderEntry kBuilders[] = {
     {"RFriedmansTwoWayByRanks", BuildNothing, ""},
     {"RKendallsCoefficient", BuildNothing, ""},
     {"RHodgesLehmannEstimatePairs", BuildNothing, ""},
-    {"IMannWhitneyU", BuildNothing, ""},
+    {"IMannWhitneyU", BuildMannWU, ""},
     {"IKolmogorovSmirnov", BuildNothing, ""},
     {"IWaldWolfowitzRuns", BuildNothing, ""},
     {"IMoses", BuildNothing, ""},

@@ -1,0 +1,34 @@
+// Tukey's hinges and the median of weighted values that arrive in ascending order, for a known
+// total weight N: the lower hinge at depth d = floor((N + 3) / 2) / 2, the median at (N + 1) / 2
+// and the upper hinge at N + 1 - d, interpolating between neighbours at a fractional depth
+// (Tukey, "Exploratory Data Analysis", 1977). A depth never reached takes the last value seen.
+#pragma once
+
+#include <cstdint>
+
+#include "algcore/MCMV.h"
+
+class HingeTracker {
+public:
+    void Reset(int64_t total);
+    void Add(double x, int64_t w);
+    // Fills the quantiles that no value reached with the last value seen.
+    void Finish();
+
+    double Lower() const { return results[0]; }
+    double Median() const { return results[1]; }
+    double Upper() const { return results[2]; }
+
+private:
+    // Walks towards one target position of the sorted values.
+    struct Tracker {
+        double target = MCMV::Missing();
+        int64_t cumulative = 0;
+        double previous = MCMV::Missing();
+    };
+
+    Tracker trackers[3];
+    double results[3] = {MCMV::Missing(), MCMV::Missing(), MCMV::Missing()};
+    int64_t totalN = 0;
+    bool first = true;
+};
