@@ -31,7 +31,7 @@ const BuilderEntry kBuilders[] = {
     {"IMoses", BuildNothing, ""},
     {"IHodgesLehmannEstimateGroups", BuildNothing, ""},
     {"IMedian", BuildNothing, ""},
-    {"IKruskalWallis", BuildNothing, ""},
+    {"IKruskalWallis", BuildKruskalWOneWay, ""},
     {"IJonckheereTerpstra", BuildNothing, ""},
 };
 

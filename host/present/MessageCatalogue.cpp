@@ -223,6 +223,8 @@ const Entry kEntries[] = {
     {222115, "The Kruskal-Wallis test needs a grouping field with at least two groups."},
     {222116, "Stepwise comparisons need at least three groups with data; they were skipped."},
     {222118, "Pairwise comparisons need at least three groups with data; they were skipped."},
+    {222119, "The range of groups of the Kruskal-Wallis test is not valid: %0 %1 (give two values of the grouping "
+             "field, the lower first)."},
 
     {222203, "Field %0 of the Jonckheere-Terpstra test is not in the data."},
     {222206, "The Jonckheere-Terpstra test has no descriptive results for its fields."},

@@ -1,0 +1,35 @@
+// The result tables of the multiple comparisons: "PairwiseResult" and "StepwiseResult", each with
+// an info table (the samples in order and their location values) and a "Content" table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "algcore/XMLElement.h"
+#include "stattests/PairwiseComparisons.h"
+#include "stattests/StepwiseSearch.h"
+
+// The info table's `RowNames` and `ColumnNames`, which differ between the tests, and its two
+// lines: the sample identifiers and their location values.
+struct ComparisonInfo {
+    std::string rowNames;
+    std::string columnNames;
+    std::vector<int64_t> ids;
+    std::vector<double> values;
+};
+
+// Independent-samples tests name the grouping field in a "fieldIndex" attribute; related-samples
+// tests pass nothing.
+void AddPairwiseTable(XMLElement& algorithm, std::optional<int32_t> fieldIndex, const ComparisonInfo& info,
+                      const std::vector<PairComparison>& pairs);
+
+// Rows: first position, last position, statistic, standard error, standardised statistic, p and
+// adjusted p; a missing statistic or significance is written "__MISSING__", a missing standard
+// error or standardised statistic as an empty cell.
+void AddStepwiseTable(XMLElement& algorithm, std::optional<int32_t> fieldIndex, const ComparisonInfo& info,
+                      const std::vector<SubsetResult>& subsets);
+
+// The info of a search: its ordered samples with their locations.
+ComparisonInfo OrderedInfo(const StepwiseSearch& search, std::string rowNames, std::string columnNames);

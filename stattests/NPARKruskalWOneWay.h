@@ -1,0 +1,63 @@
+// Kruskal-Wallis one-way analysis of variance by ranks: whether k groups (categories of a grouping
+// field) share the distribution of a continuous test field. Records arrive sorted by the test
+// field (keyed worker), so one pass ranks them all. Optional follow-ups: Dunn's pairwise
+// comparisons (computed with the overall test) or the stepwise search for homogeneous subsets
+// (one more pass per step, each candidate ranked on its own).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "stattests/ComparisonRequest.h"
+#include "stattests/KSampleGroups.h"
+#include "stattests/NPARRank.h"
+#include "stattests/NPARTest.h"
+#include "stattests/PairwiseComparisons.h"
+#include "stattests/StepwiseSearch.h"
+
+class NPARKruskalWOneWay : public NPARTest {
+public:
+    explicit NPARKruskalWOneWay(std::unique_ptr<MCSettings> settings);
+    ~NPARKruskalWOneWay() override;
+
+    void SetUnivariateResults(UnivariateResults*) override {}
+    MCStatus Initialize() override;
+    MCStatus ProcessRecord(const Record* record) override;
+    bool TakeRerunRequest() override;
+    MCStatus EndPass() override;
+    void AppendVariableIndices(std::vector<int64_t>& indices) override;
+    std::unique_ptr<XMLElement> CreateResult() override;
+
+    const ComparisonOutcome& GetOutcome() const { return outcome; }
+    const std::vector<PairComparison>& GetPairs() const { return pairs; }
+    const StepwiseSearch& GetSearch() const { return search; }
+
+private:
+    enum class Phase { kMain, kStepwise, kDone };
+
+    void ReadSettings();
+    void EndMainPass();
+    void StartSearch();
+    void EndStepPass();
+    ComparisonOutcome SubsetTest(const SubsetRun& run, std::size_t candidate);
+    void AddStatisticsTable(XMLElement& algorithm) const;
+    void AddGroupsTable(XMLElement& algorithm) const;
+    void AddComparisonTables(XMLElement& algorithm) const;
+
+    int32_t weightIndex = -1;
+    int32_t variableIndex = -1;
+    int32_t groupIndex = -1;
+    double sigLevel = 0.05;
+    ComparisonRequest request;
+    Phase phase = Phase::kMain;
+    KSampleGroups groups;
+    // Only rank sums and tie sizes are read: no per-value rank lists.
+    NPARRank ranking{false};
+    std::vector<int64_t> mainSlots;
+    ComparisonOutcome outcome;
+    std::vector<PairComparison> pairs;
+    StepwiseSearch search;
+    std::vector<int64_t> positionOfSlot;
+    std::vector<NPARRank> candidateRankings;
+};
