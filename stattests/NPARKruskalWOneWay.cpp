@@ -39,14 +39,16 @@ MCStatus NPARKruskalWOneWay::Initialize()
 {
     if (Failed())
         return status;
-    if (phase == Phase::kMain) {
+    if (passNumber == 0) {
         ReadSettings();
         if (Failed())
             return status;
-        passesRemaining = 1 + (request.stepwise ? static_cast<uint32_t>(groups.Size() - 2) : 0);
+        passesRemaining = 3 + (request.stepwise ? static_cast<uint32_t>(groups.Size() - 2) : 0);
         groups.ResetCounts();
         ranking.Reset();
-    } else if (phase == Phase::kStepwise) {
+    } else if (passNumber == 1) {
+        boxPlots.Start(groups, variableIndex, weightIndex);
+    } else if (Searching()) {
         if (!search.Started())
             StartSearch();
         candidateRankings.assign(search.Candidates().size(), NPARRank(false));
@@ -65,10 +67,16 @@ MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
     const double x = r[static_cast<std::size_t>(variableIndex)];
     const double w = weightIndex >= 0 ? r[static_cast<std::size_t>(weightIndex)] : 1.0;
     const auto label = static_cast<double>(slot);
-    if (phase == Phase::kMain) {
+    if (passNumber == 0) {
         groups.Add(slot, TruncatedWeight(w));
         ranking.AddValue(x, w, label);
-    } else if (phase == Phase::kStepwise) {
+        return status;
+    }
+    if (passNumber == 1)
+        boxPlots.AddQuantileRecord(slot, r);
+    if (passNumber == 2)
+        boxPlots.AddOutlierRecord(slot, r);
+    if (passNumber >= 2 && Searching()) {
         const int64_t position = positionOfSlot[static_cast<std::size_t>(slot)];
         if (position < 0)
             return status;
@@ -84,11 +92,13 @@ MCStatus NPARKruskalWOneWay::EndPass()
         --passesRemaining;
     if (Failed())
         return status;
-    if (phase == Phase::kMain) {
+    if (passNumber == 0)
         EndMainPass();
-    } else if (phase == Phase::kStepwise) {
+    else if (passNumber == 1)
+        boxPlots.EndQuantilePass();
+    else if (Searching())
         EndStepPass();
-    }
+    ++passNumber;
     return status;
 }
 
@@ -114,20 +124,23 @@ void NPARKruskalWOneWay::EndMainPass()
             },
             static_cast<int64_t>(mainSlots.size()));
     }
-    phase = request.stepwise ? Phase::kStepwise : Phase::kDone;
 }
 
-// Groups in ascending order of mean rank; categories without data take no part.
+// Groups in ascending order of mean rank, equal ones by median; categories without data take no
+// part.
 void NPARKruskalWOneWay::StartSearch()
 {
     std::vector<OrderedSample> samples;
-    for (int64_t slot : mainSlots)
+    std::vector<double> medians;
+    for (int64_t slot : mainSlots) {
         samples.push_back({slot, MeanRank(ranking, slot, groups.CountOf(slot))});
+        medians.push_back(boxPlots.Median(slot));
+    }
     StepwiseRules rules;
     rules.sampleCount = groups.Size();
     rules.rejectOnUnadjusted = true;
     rules.skipCoveredCandidates = true;
-    search.Start(OrderByLocation(std::move(samples)), rules);
+    search.Start(OrderByLocation(std::move(samples), medians), rules);
     positionOfSlot.assign(static_cast<std::size_t>(groups.Size()), -1);
     for (std::size_t position = 0; position < search.Ordered().size(); ++position)
         positionOfSlot[static_cast<std::size_t>(search.Ordered()[position].id)] = static_cast<int64_t>(position);
@@ -150,11 +163,10 @@ void NPARKruskalWOneWay::EndStepPass()
     if (!ended)
         return;
     AddMessages(search.IsolatedWarnings());
-    phase = Phase::kDone;
     passesRemaining = 0;
 }
 
-bool NPARKruskalWOneWay::TakeRerunRequest() { return !Failed() && phase != Phase::kDone; }
+bool NPARKruskalWOneWay::TakeRerunRequest() { return !Failed() && (passNumber < 3 || Searching()); }
 
 void NPARKruskalWOneWay::AppendVariableIndices(std::vector<int64_t>& indices)
 {
@@ -173,15 +185,9 @@ void NPARKruskalWOneWay::AddStatisticsTable(XMLElement& algorithm) const
 
 void NPARKruskalWOneWay::AddGroupsTable(XMLElement& algorithm) const
 {
-    XMLElement* table = result_tables::AddStructuredTable(algorithm, "BoxPlotInfo");
-    result_tables::AddIntegerAttribute(*table, "GroupFieldIndex", groupIndex);
-    result_tables::AddIntegerAttribute(*table, "GroupCount", groups.Size());
-    for (int64_t slot : mainSlots) {
-        const int64_t code = groups.CodeOf(slot);
-        XMLElement* group = result_tables::AddStructuredTable(*table, "Group" + std::to_string(code));
-        result_tables::AddIntegerAttribute(*group, "GroupIndex", code);
-        result_tables::AddDoubleAttribute(*group, "MeanOfRank", MeanRank(ranking, slot, groups.CountOf(slot)));
-    }
+    boxPlots.AddInfoTable(algorithm, groupIndex, groups, {}, [&](int64_t slot, XMLElement& group) {
+        result_tables::AddDoubleAttribute(group, "MeanOfRank", MeanRank(ranking, slot, groups.CountOf(slot)));
+    });
 }
 
 void NPARKruskalWOneWay::AddComparisonTables(XMLElement& algorithm) const

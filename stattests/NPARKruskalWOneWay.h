@@ -1,8 +1,9 @@
 // Kruskal-Wallis one-way analysis of variance by ranks: whether k groups (categories of a grouping
 // field) share the distribution of a continuous test field. Records arrive sorted by the test
-// field (keyed worker), so one pass ranks them all. Optional follow-ups: Dunn's pairwise
-// comparisons (computed with the overall test) or the stepwise search for homogeneous subsets
-// (one more pass per step, each candidate ranked on its own).
+// field (keyed worker), so one pass ranks them all; two more describe each group by its box plot.
+// Optional follow-ups: Dunn's pairwise comparisons (computed with the overall test) or the
+// stepwise search for homogeneous subsets (one pass per step from the third pass on, each
+// candidate ranked on its own).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "stattests/ComparisonRequest.h"
+#include "stattests/GroupBoxPlots.h"
 #include "stattests/KSampleGroups.h"
 #include "stattests/NPARRank.h"
 #include "stattests/NPARTest.h"
@@ -34,12 +36,11 @@ public:
     const StepwiseSearch& GetSearch() const { return search; }
 
 private:
-    enum class Phase { kMain, kStepwise, kDone };
-
     void ReadSettings();
     void EndMainPass();
     void StartSearch();
     void EndStepPass();
+    bool Searching() const { return request.stepwise && !search.Finished(); }
     ComparisonOutcome SubsetTest(const SubsetRun& run, std::size_t candidate);
     void AddStatisticsTable(XMLElement& algorithm) const;
     void AddGroupsTable(XMLElement& algorithm) const;
@@ -50,13 +51,14 @@ private:
     int32_t groupIndex = -1;
     double sigLevel = 0.05;
     ComparisonRequest request;
-    Phase phase = Phase::kMain;
+    int32_t passNumber = 0;
     KSampleGroups groups;
     // Only rank sums and tie sizes are read: no per-value rank lists.
     NPARRank ranking{false};
     std::vector<int64_t> mainSlots;
     ComparisonOutcome outcome;
     std::vector<PairComparison> pairs;
+    GroupBoxPlots boxPlots;
     StepwiseSearch search;
     std::vector<int64_t> positionOfSlot;
     std::vector<NPARRank> candidateRankings;

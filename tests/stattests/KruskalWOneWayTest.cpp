@@ -159,3 +159,20 @@ TEST(KruskalWOneWayTest, BuilderAndDataErrors)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KruskalWOneWayTest, BoxPlotsAndTheMedianAsTieBreak)
+{
+    // Groups 0 and 1 have the same mean rank (4); group 1's median (3) is the lower, so it comes
+    // first. Group 2 holds an outlier: hinges 2 and 4, fences -1 and 7, so 100 lies beyond.
+    GroupedRun run(GroupedRun::Groups({{1, 5, 6}, {2, 3, 7}, {4, 8, 9}, {11, 12, 13, 14, 100}}), 4);
+    const XMLElement& r = run.RunOne("IKruskalWallis", Comparisons("stepWise"));
+    EXPECT_EQ(TableRows(r, "StepwiseResult", "StepwiseInfo").front(), "1;0;2;3");
+    const XMLElement* group = Table(*Table(r, "BoxPlotInfo"), "Group3");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(one_sample::Rows(*Table(*group, "Box")), std::vector<std::string>{"11;12;13;14;14"});
+    EXPECT_EQ(one_sample::Rows(*Table(*group, "Outliers")).front(), "100");
+}
+
+}  // namespace
