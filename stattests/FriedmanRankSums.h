@@ -1,0 +1,54 @@
+// The Friedman statistic of a set of related fields: every case is ranked within itself over
+// those fields, and the weighted rank sums and tie terms are accumulated. One accumulator serves
+// the whole test and one each stepwise candidate subset.
+//
+// Statistic (Friedman 1937, with the usual tie correction; Conover, Practical Nonparametric
+// Statistics, 3rd ed., 5.8):
+//   Q = 12 / (k N (k + 1)) * sum_j (R_j - N (k + 1) / 2)^2 / (1 - T / ((k - 1) k N (k + 1)))
+// which equals the textbook form (12 / (k N (k + 1)) sum R_j^2 - 3 N (k + 1)) / C but cannot go
+// below 0 by cancellation. Every case fully tied (C = 0) gives Q = 0.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "algcore/Record.h"
+#include "stattests/WithinCaseRanks.h"
+
+class FriedmanRankSums {
+public:
+    FriedmanRankSums() = default;
+    // The record positions of the fields, in the order their rank sums are kept.
+    explicit FriedmanRankSums(std::vector<int32_t> fields);
+
+    // Empties the sums (and, with a new field list, changes the fields).
+    void Reset();
+    void Reset(std::vector<int32_t> fields);
+
+    // Ranks the case over the fields and adds it with its (whole) weight; weight 0 adds nothing.
+    void AddCase(const Record& record, int64_t weight);
+
+    std::size_t FieldCount() const { return fields_.size(); }
+    const std::vector<int32_t>& Fields() const { return fields_; }
+    double TotalN() const { return totalN_; }
+    const std::vector<double>& RankSums() const { return rankSums_; }
+    double TieSum() const { return tieSum_; }
+
+    // R_j / N per field.
+    std::vector<double> MeanRanks() const;
+    // Q as above; 0 when N = 0 or every case is fully tied.
+    double Statistic() const;
+    // P(chi-square with k - 1 degrees of freedom > Q).
+    double Significance() const;
+
+    // The within-case ranks of the last case added, in field order.
+    const std::vector<double>& LastRanks() const { return ranks_.Ranks(); }
+
+private:
+    std::vector<int32_t> fields_;
+    std::vector<double> rankSums_;
+    double tieSum_ = 0.0;
+    double totalN_ = 0.0;
+    std::vector<double> caseValues_;
+    WithinCaseRanks ranks_;
+};

@@ -1,0 +1,77 @@
+// Friedman's two-way analysis of variance by ranks: whether k related fields (every record is
+// one case measured on all of them) come from one distribution. Each case is ranked within
+// itself; the rank sums give the tie-corrected chi-square statistic. With k > 2 the fields can be
+// compared pairwise, or searched stepwise for homogeneous subsets (one further pass per step,
+// since every subset is ranked again within each case). Records arrive in any order.
+//
+// Kendall's coefficient of concordance is the same computation with another result; it derives
+// from this class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DescriptiveTypes.h"
+#include "stattests/FriedmanRankSums.h"
+#include "stattests/NPARTest.h"
+
+class NPARFriedman : public NPARTest {
+public:
+    explicit NPARFriedman(std::unique_ptr<MCSettings> settings);
+    ~NPARFriedman() override;
+
+    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
+    MCStatus Initialize() override;
+    MCStatus ProcessRecord(const Record* record) override;
+    bool TakeRerunRequest() override;
+    MCStatus EndPass() override;
+    void AppendVariableIndices(std::vector<int64_t>& indices) override;
+    std::unique_ptr<XMLElement> CreateResult() override;
+
+    double GetTotalN() const { return main.TotalN(); }
+    double GetStatistic() const { return statistic; }
+    double GetPValue() const { return pValue; }
+    const std::vector<double>& GetMeanRanks() const { return meanRanks; }
+
+protected:
+    // What tells Friedman's test and Kendall's W apart besides the statistics table.
+    struct Variant {
+        const char* name;
+        const char* conditionKey;
+        int32_t tooFewFieldsCode;
+        int32_t pairwiseCancelledCode;
+        int32_t stepwiseCancelledCode;
+    };
+    NPARFriedman(std::unique_ptr<MCSettings> settings, const Variant& variant);
+
+    // "StatisticsResult".
+    virtual void AddStatisticsTable(XMLElement& algorithm) const;
+
+    double sigLevel = 0.05;
+    double statistic = 0.0;
+    double pValue = 1.0;
+    FriedmanRankSums main;
+
+private:
+    enum Phase : int32_t { kMainPass = 0, kStepwiseSetUp = 1, kStepwisePass = 2, kFinished = 3 };
+
+    void ReadSettings();
+    void EndMainPass();
+    void AddVariableInformation(XMLElement& algorithm) const;
+
+    Variant variant;
+    UnivariateResults* univariateResults = nullptr;
+    std::vector<int32_t> fieldIndices;
+    int32_t weightIndex = -1;
+    bool pairwiseRequested = false;
+    bool stepwiseRequested = false;
+    bool settingsRead = false;
+    int32_t phase = kMainPass;
+    std::vector<double> meanRanks;
+    // Per field, the (value, whole weight) of every case, reduced to distinct values at the end
+    // of the main pass; a map per field would cost an allocation for every distinct value.
+    std::vector<std::vector<std::pair<double, int64_t>>> fieldValues;
+    std::vector<IntervalList> valueCounts;
+};

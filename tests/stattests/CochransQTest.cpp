@@ -1,0 +1,196 @@
+// Cochran's Q: the statistic by hand, the truncated percentages, how successes are chosen (the
+// first record, or the user's list), weights, and the errors of the fields' categories.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RelatedFieldsFixture.h"
+
+namespace {
+
+using related::Messages;
+using related::Number;
+using related::RelatedRun;
+using related::Rows;
+using related::Table;
+using related::TableRows;
+using related::Value;
+
+// Three fields with categories 1 and 2 (codes 0 and 1).
+std::vector<std::unique_ptr<IMCVariable>> Dichotomous(std::size_t count = 3)
+{
+    std::vector<std::unique_ptr<IMCVariable>> fields;
+    for (std::size_t i = 0; i < count; ++i)
+        fields.push_back(fixtures::Numeric("b" + std::to_string(i), 2));
+    return fields;
+}
+
+const std::vector<std::string> kFields = {"b0", "b1", "b2"};
+
+// Six cases over codes (success = code 1, fixed by the first record):
+//   (1,1,1) (1,1,0) (1,0,0) (1,0,0) (0,0,0) (1,1,0)
+// C = (5, 3, 1), T = 9, sum R^2 = 9 + 4 + 1 + 1 + 0 + 4 = 19, N = 6,
+// Q = 2 (3 * 35 - 81) / (27 - 19) = 6, df 2, p = exp(-3).
+const std::vector<std::vector<double>> kCases = {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 1, 0}};
+
+TEST(CochransQTest, StatisticByHand)
+{
+    RelatedRun run(Dichotomous(), kCases);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields);
+    EXPECT_EQ(Value(result, "Condition/ConditionKey"), "DefaultAllDistinctValuesUsed_R_CochransQ_1");
+    EXPECT_EQ(Value(result, "Condition/%0"), "0;1;2");
+    EXPECT_EQ(Value(result, "StatisticsResult/TotalN"), "6");
+    EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
+    EXPECT_EQ(Value(result, "StatisticsResult/DegreeOfFreedom"), "2");
+    EXPECT_NEAR(Number(result, "StatisticsResult/AsymptoticSig2Tailed"), std::exp(-3.0), 1e-14);
+    EXPECT_EQ(*result.GetAttribute("decision"), "reject");
+}
+
+TEST(CochransQTest, PercentagesAreTruncated)
+{
+    // Successes (code 1) in 5/6, 3/6 and 1/6 of the cases: 83.3 -> 83, 16.6 -> 16.
+    RelatedRun run(Dichotomous(), kCases);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields);
+    const XMLElement* content = Table(*Table(result, "TwoClassComparison"), "Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(Value(*content, "RowNames"), "<absent>");
+    EXPECT_EQ(Rows(*content), (std::vector<std::string>{"17;83", "50;50", "84;16"}));
+
+    // Successes in 1/3 of the cases give 33 and 67, in 2/3 of them 66 and 34.
+    RelatedRun third(Dichotomous(), {{1, 0, 0}, {0, 1, 1}, {0, 1, 1}});
+    EXPECT_EQ(TableRows(third.RunOne("RCochransQ", kFields), "TwoClassComparison", "Content"),
+              (std::vector<std::string>{"67;33", "34;66", "34;66"}));
+}
+
+TEST(CochransQTest, SuccessFromTheFirstRecord)
+{
+    // The first record holds code 0 in the first field: code 0 is the success everywhere, Q is
+    // unchanged and the percentages list the success (code 0) first.
+    std::vector<std::vector<double>> flipped = {{0, 0, 0}};
+    for (const auto& row : kCases)
+        flipped.push_back(row);
+    flipped.erase(flipped.begin() + 5);  // the (0,0,0) case moved to the front
+    RelatedRun run(Dichotomous(), flipped);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields);
+    EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
+    EXPECT_EQ(TableRows(result, "TwoClassComparison", "Content"),
+              (std::vector<std::string>{"16;84", "50;50", "83;17"}));
+}
+
+TEST(CochransQTest, ListedSuccesses)
+{
+    // Category value 2 is code 1, as the first record would choose.
+    MCSettings byValue;
+    byValue.AddSetting("successCategoryList", std::vector<std::string>{"2"});
+    RelatedRun run(Dichotomous(), kCases);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields, byValue);
+    EXPECT_EQ(Value(result, "Condition/ConditionKey"), "CategoryListsAreSpecified_R_CochransQ_1");
+    EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
+
+    // Text categories are matched by text.
+    std::vector<std::unique_ptr<IMCVariable>> texts;
+    for (const char* name : {"b0", "b1", "b2"})
+        texts.push_back(fixtures::Strings(name, {"no", "yes"}));
+    MCSettings byText;
+    byText.AddSetting("successCategoryList", std::vector<std::string>{"yes"});
+    RelatedRun textRun(std::move(texts), kCases);
+    EXPECT_NEAR(Number(textRun.RunOne("RCochransQ", kFields, byText), "StatisticsResult/TestStatistic"), 6.0, 1e-12);
+
+    MCSettings nothing;
+    nothing.AddSetting("successCategoryList", std::vector<std::string>{"7"});
+    RelatedRun none(Dichotomous(), kCases);
+    EXPECT_EQ(Messages(none.RunOne("RCochransQ", kFields, nothing)), std::vector<std::string>{"221210 error"});
+}
+
+TEST(CochransQTest, WeightsAndDegenerateCases)
+{
+    // Weights 2.9 and 1.2 count 2 and 1: the same as listing the records.
+    std::vector<std::vector<double>> weighted = {{1, 1, 1, 1}, {1, 1, 0, 2.9}, {1, 0, 0, 2}, {0, 0, 0, 1.2}};
+    RelatedRun run(Dichotomous(), weighted, true);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields);
+    EXPECT_EQ(Value(result, "StatisticsResult/TotalN"), "6");
+    EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
+
+    // Every case all successes or all failures: k T = sum R^2, so Q = 0 and p = 1.
+    RelatedRun flat(Dichotomous(), {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}});
+    const XMLElement& degenerate = flat.RunOne("RCochransQ", kFields);
+    EXPECT_EQ(Number(degenerate, "StatisticsResult/TestStatistic"), 0.0);
+    EXPECT_EQ(Number(degenerate, "StatisticsResult/AsymptoticSig2Tailed"), 1.0);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::unique_ptr<IMCVariable>> (*fields)();
+    std::vector<std::vector<double>> rows;
+    std::vector<std::string> fieldNames;
+    const char* comparison;
+    std::vector<std::string> messages;
+};
+
+std::vector<std::unique_ptr<IMCVariable>> WithThreeCategories()
+{
+    auto fields = Dichotomous(2);
+    fields.push_back(fixtures::Numeric("b2", 3));
+    return fields;
+}
+
+std::vector<std::unique_ptr<IMCVariable>> SingleValued()
+{
+    // One category each, with values 1, 2 and 3.
+    std::vector<std::unique_ptr<IMCVariable>> fields;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<MCCategory> categories{{static_cast<double>(i + 1), std::to_string(i + 1), ""}};
+        fields.push_back(std::make_unique<MCCatVar>("b" + std::to_string(i), "", kStorageInteger, false, false,
+                                                    std::move(categories)));
+    }
+    return fields;
+}
+
+std::vector<std::unique_ptr<IMCVariable>> ThreeDichotomous() { return Dichotomous(); }
+
+std::vector<std::unique_ptr<IMCVariable>> WithContinuous()
+{
+    auto fields = Dichotomous(2);
+    fields.push_back(fixtures::Continuous("b2"));
+    return fields;
+}
+
+TEST(CochransQTest, ErrorsAndWarnings)
+{
+    ErrorCase cases[] = {
+        {"a field with three categories", WithThreeCategories, kCases, kFields, "none", {"221209 error"}},
+        {"single categories with three values", SingleValued, {{0, 0, 0}}, kFields, "none", {"221213 error"}},
+        {"a continuous field", WithContinuous, kCases, kFields, "none", {"221209 error 2"}},
+        {"one field", ThreeDichotomous, kCases, {"b0"}, "none", {"221214 error"}},
+        {"no fields", ThreeDichotomous, kCases, {}, "none", {"221215 error"}},
+        {"unknown field", ThreeDichotomous, kCases, {"b0", "zz"}, "none", {"221203 error zz"}},
+        {"bad comparison", ThreeDichotomous, kCases, kFields, "every", {"221216 error every"}},
+        {"every field all successes", ThreeDichotomous, {{1, 1, 1}, {1, 1, 1}}, kFields, "none", {"221210 error"}},
+        {"pairwise on two fields", ThreeDichotomous, kCases, {"b0", "b1"}, "pairWise", {"221219 warning"}},
+        {"stepwise on two fields", ThreeDichotomous, kCases, {"b0", "b1"}, "stepWise", {"221217 warning"}},
+    };
+    for (ErrorCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        MCSettings entry;
+        entry.AddSetting("typeOfMultipleComparison", item.comparison);
+        RelatedRun run(item.fields(), item.rows);
+        const XMLElement& result = run.RunOne("RCochransQ", item.fieldNames, entry);
+        EXPECT_EQ(Messages(result), item.messages);
+        const bool failed = !item.messages.empty() && item.messages.front().find("error") != std::string::npos;
+        EXPECT_EQ(Table(result, "StatisticsResult") == nullptr, failed);
+        EXPECT_EQ(Table(result, "PairwiseResult"), nullptr);
+    }
+}
+
+TEST(CochransQTest, NoSuccessIsNoValidCases)
+{
+    // The listed success occurs in no case: T = 0.
+    std::vector<std::unique_ptr<IMCVariable>> fields = Dichotomous();
+    MCSettings entry;
+    entry.AddSetting("successCategoryList", std::vector<std::string>{"2"});
+    RelatedRun run(std::move(fields), {{0, 0, 0}, {0, 0, 0}});
+    EXPECT_EQ(Messages(run.RunOne("RCochransQ", kFields, entry)), std::vector<std::string>{"220003 error"});
+}
+
+}  // namespace
