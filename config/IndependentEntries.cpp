@@ -15,16 +15,20 @@ struct IndependentEntry {
 const std::vector<IndependentEntry>& Entries() {
     const OptionRule comparison{"typeOfMultipleComparison", OptionKind::Copy};
     const OptionRule groupList{"userSpecifyGroupList", OptionKind::Flag};
+    // The two groups as category values; the builders resolve them to category codes.
+    const OptionRule group1{"group1List", OptionKind::Copy};
+    const OptionRule group2{"group2List", OptionKind::Copy};
     static const std::vector<IndependentEntry> entries = {
-        {"IWaldWolfowitzRuns", "IWaldWolfowitzRuns", {}},
-        {"IHodgesLehmannEstimateIndependent", "IHodgesLehmannEstimateGroups", {}},
+        {"IWaldWolfowitzRuns", "IWaldWolfowitzRuns", {groupList, group1, group2}},
+        {"IHodgesLehmannEstimateIndependent", "IHodgesLehmannEstimateGroups", {groupList, group1, group2}},
         {"IKMedian", "IMedian",
          {comparison, {"userSpecifyMedian", OptionKind::Flag}, {"median", OptionKind::Copy},
           {"userSpecifyGroupRange", OptionKind::Flag}}},
         {"IMoses", "IMoses",
-         {{"userSpecifyNumberOfOutliers", OptionKind::Flag}, {"NumberOfOutliers", OptionKind::Copy}, groupList}},
-        {"IMannWhitneyU", "IMannWhitneyU", {groupList}},
-        {"IKolmogorovSmirnov", "IKolmogorovSmirnov", {}},
+         {{"userSpecifyNumberOfOutliers", OptionKind::Flag}, {"NumberOfOutliers", OptionKind::Copy}, groupList, group1,
+          group2}},
+        {"IMannWhitneyU", "IMannWhitneyU", {groupList, group1, group2}},
+        {"IKolmogorovSmirnov", "IKolmogorovSmirnov", {groupList, group1, group2}},
         {"IKruskalWallis", "IKruskalWallis", {comparison}},
         {"IJonckheereTerpstra", "IJonckheereTerpstra", {comparison, {"orderOfHypotheses", OptionKind::Copy}}},
     };

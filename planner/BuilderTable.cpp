@@ -26,7 +26,7 @@ const BuilderEntry kBuilders[] = {
     {"RKendallsCoefficient", BuildKendallsW, ""},
     {"RHodgesLehmannEstimatePairs", BuildNothing, ""},
     {"IMannWhitneyU", BuildMannWU, ""},
-    {"IKolmogorovSmirnov", BuildNothing, ""},
+    {"IKolmogorovSmirnov", BuildKSmirnowTwoSample, ""},
     {"IWaldWolfowitzRuns", BuildNothing, ""},
     {"IMoses", BuildNothing, ""},
     {"IHodgesLehmannEstimateGroups", BuildNothing, ""},

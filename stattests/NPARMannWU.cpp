@@ -53,10 +53,9 @@ MCStatus NPARMannWU::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
-    const int32_t group = groups.GroupOf(GroupValueOf(*record));
+    const int32_t group = TakeGroup(*record);
     if (group > 1)
         return status;
-    AddToIntervals(group, *record);
     if (passNumber == 0) {
         const auto weight = static_cast<double>(WeightOf(*record));
         (group == 0 ? n1 : n2) += weight;

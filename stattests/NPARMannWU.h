@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "stattests/NPARRank.h"
-#include "stattests/TwoGroupCodes.h"
 #include "stattests/TwoSampleTest.h"
 
 class NPARMannWU : public TwoSampleTest {
@@ -33,7 +32,6 @@ private:
     void ComputeStatistics();
     void AddStatisticsTable(XMLElement& algorithm) const;
 
-    TwoGroupCodes groups;
     NPARRank ranker{false};
     double n1 = 0.0;
     double n2 = 0.0;

@@ -43,6 +43,14 @@ void TwoSampleTest::AddToIntervals(int32_t group, const Record& record)
         intervals[static_cast<std::size_t>(group)]->Add(record);
 }
 
+int32_t TwoSampleTest::TakeGroup(const Record& record)
+{
+    const int32_t group = groups.GroupOf(GroupValueOf(record));
+    if (group <= 1)
+        AddToIntervals(group, record);
+    return group;
+}
+
 void TwoSampleTest::EndIntervalPass()
 {
     for (auto& group : intervals) {

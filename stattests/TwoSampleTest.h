@@ -11,6 +11,7 @@
 
 #include "stattests/GroupIntervals.h"
 #include "stattests/NPARTest.h"
+#include "stattests/TwoGroupCodes.h"
 
 class TwoSampleTest : public NPARTest {
 public:
@@ -33,6 +34,8 @@ protected:
     // group's records, and closed at the end of each pass.
     void StartIntervals();
     void AddToIntervals(int32_t group, const Record& record);
+    // The record's group (2: neither); a record of either group also enters its distribution.
+    int32_t TakeGroup(const Record& record);
     void EndIntervalPass();
     // "Group0" and "Group1" with "GroupIndex" and "N", then `extra` attributes (name, value), then
     // the group's "Interval" table.
@@ -46,6 +49,7 @@ protected:
     double sigLevel = 0.05;
     UnivariateResults* univariateResults = nullptr;
     int32_t passNumber = 0;
+    TwoGroupCodes groups;
 
 private:
     std::array<std::unique_ptr<GroupIntervals>, 2> intervals;

@@ -2,10 +2,8 @@
 // categorical grouping field, the groups given as category values or the field's first two.
 #include <memory>
 
-#include "data/DescriptiveTypes.h"
 #include "planner/BuilderContext.h"
 #include "planner/Builders.h"
-#include "planner/NPARPlanner.h"
 #include "planner/builders/TwoSampleFields.h"
 #include "stattests/NPARMannWU.h"
 
@@ -25,11 +23,5 @@ MCStatus BuildMannWU(NPARPlanner& planner, const MCSettings& entry, const std::s
     WriteGroupCodes(ctx, fields.group, kBadGroups);
     ctx.RequestOriginStatistics();
     auto test = std::make_unique<NPARMannWU>(ctx.TakeSettings());
-    if (!ctx.HasError()) {
-        planner.RequestFieldStatistics(fields.test);
-        planner.RequestStatistic(fields.test, kStatMinimum);
-        planner.RequestStatistic(fields.test, kStatMaximum);
-        planner.RequestStatistic(fields.group, kStatCategoryCounts);
-    }
     return ctx.Finish(std::move(test), WorkerChoice::kKeyed, fields.test);
 }

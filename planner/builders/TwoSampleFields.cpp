@@ -32,6 +32,10 @@ TwoSampleFields ResolveTwoSampleFields(BuilderContext& ctx, const TwoSampleField
     fields.group = ctx.ResolveField("groupVariableName", codes.groupMissing, codes.notFound);
     if (ctx.CheckKind(fields.group, {kKindNumericCategorical, kKindStringCategorical}, codes.groupKind))
         ctx.Out().AddSetting("groupVariableIndex", static_cast<double>(fields.group));
+    if (!ctx.HasError()) {
+        ctx.Planner().RequestFieldStatistics(fields.test);
+        ctx.Planner().RequestStatistic(fields.group, kStatCategoryCounts);
+    }
     return fields;
 }
 
@@ -40,12 +44,13 @@ GivenGroups ResolveGivenGroups(BuilderContext& ctx, int32_t groupField, int32_t 
     GivenGroups groups;
     if (ctx.HasError())
         return groups;
-    bool userSpecified = false;
-    ctx.Entry().GetSettingValByName("userSpecifyGroupList", userSpecified);
     std::vector<std::string> given[2];
     const bool present[2] = {ReadValues(ctx.Entry(), "group1List", given[0]),
                              ReadValues(ctx.Entry(), "group2List", given[1])};
-    if (!userSpecified && !present[0] && !present[1])
+    // An explicit "userSpecifyGroupList" decides; without it, lists given are used.
+    bool userSpecified = present[0] || present[1];
+    ctx.Entry().GetSettingValByName("userSpecifyGroupList", userSpecified);
+    if (!userSpecified)
         return groups;
     if (!present[0] || !present[1] || given[0].empty() || given[1].empty()) {
         ctx.Fail(badGroupsCode, {present[0] ? "group2List" : "group1List"});

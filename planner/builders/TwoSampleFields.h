@@ -27,7 +27,7 @@ struct TwoSampleFields {
 TwoSampleFields ResolveTwoSampleFields(BuilderContext& ctx, const TwoSampleFieldCodes& codes);
 
 struct GivenGroups {
-    bool given = false;              // "userSpecifyGroupList", or both lists present
+    bool given = false;              // "userSpecifyGroupList", or lists given without it
     std::vector<double> codes[2];    // category codes of each group
     std::vector<std::string> texts[2];
 };

@@ -59,12 +59,12 @@ TEST(IndependentTranslation, EveryEntryWritesItsAlgorithmNameAndOwnOptions) {
         {"IJonckheereTerpstra", all, "IJonckheereTerpstra: AlgorithmName='IJonckheereTerpstra'; "},
     };
     const std::vector<std::string> options = {
-        "",
-        "",
+        "; userSpecifyGroupList=0",
+        "; userSpecifyGroupList=0",
         "; typeOfMultipleComparison='stepWise'; userSpecifyMedian=0; median=3; userSpecifyGroupRange=1",
         "; userSpecifyNumberOfOutliers=1; NumberOfOutliers=2; userSpecifyGroupList=0",
         "; userSpecifyGroupList=0",
-        "",
+        "; userSpecifyGroupList=0",
         "; typeOfMultipleComparison='stepWise'",
         "; typeOfMultipleComparison='stepWise'; orderOfHypotheses='orderLargestToSmallest'",
     };
@@ -73,6 +73,28 @@ TEST(IndependentTranslation, EveryEntryWritesItsAlgorithmNameAndOwnOptions) {
         model.Entry(cases[i].entry, true, cases[i].options).Set("sigLevel", 0.05);
         EXPECT_EQ(Translate(model).Trees(), (Strings{cases[i].tree + head + options[i]})) << cases[i].entry;
     }
+}
+
+// The two groups' category values pass unchanged to the two-group tests (the builders resolve
+// them); the k-group tests take no group lists.
+TEST(IndependentTranslation, GroupListsReachTheTwoGroupTestsOnly) {
+    const Options lists = {{"userSpecifyGroupList", true},
+                           {"group1List", Strings{"OJ"}},
+                           {"group2List", Strings{"VC", "XX"}}};
+    const std::string tail = "; userSpecifyGroupList=1; group1List=['OJ']; group2List=['VC','XX']";
+    for (const char* entry : {"IMannWhitneyU", "IMoses", "IKolmogorovSmirnov", "IWaldWolfowitzRuns",
+                              "IHodgesLehmannEstimateIndependent"}) {
+        Model model = Independent({"c1"}, "g");
+        model.Entry(entry, true, lists);
+        const Strings trees = Translate(model).Trees();
+        ASSERT_EQ(trees.size(), 1u) << entry;
+        EXPECT_TRUE(trees[0].ends_with(tail)) << trees[0];
+    }
+    Model kGroups = Independent({"c1"}, "g");
+    kGroups.Entry("IKruskalWallis", true, lists);
+    EXPECT_EQ(Translate(kGroups).Trees(),
+              Strings{"IKruskalWallis: AlgorithmName='IKruskalWallis'; variableName='c1'; groupVariableName='g'; "
+                      "testIndex=0"});
 }
 
 TEST(IndependentTranslation, GroupFieldMustBeACategoricalFieldOfTheList) {

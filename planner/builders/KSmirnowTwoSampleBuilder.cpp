@@ -1,0 +1,31 @@
+// Builder of "IKolmogorovSmirnov": a continuous test field compared between two groups of a
+// categorical grouping field: the groups given as category values, or category codes 0 and 1.
+#include <memory>
+
+#include "planner/BuilderContext.h"
+#include "planner/Builders.h"
+#include "planner/builders/TwoSampleFields.h"
+#include "stattests/NPARKSmirnowTwoSample.h"
+
+namespace {
+
+constexpr TwoSampleFieldCodes kFieldCodes{222003, 222003, 222012, 222009, 222013};
+constexpr int32_t kBadGroups = 222001;
+
+}  // namespace
+
+MCStatus BuildKSmirnowTwoSample(NPARPlanner& planner, const MCSettings& entry, const std::string&)
+{
+    BuilderContext ctx(planner, entry);
+    ctx.AddSigLevel();
+    ctx.AddWeightIndex();
+    const TwoSampleFields fields = ResolveTwoSampleFields(ctx, kFieldCodes);
+    const GivenGroups groups = ResolveGivenGroups(ctx, fields.group, kBadGroups);
+    if (groups.given) {
+        ctx.Out().AddSetting("group1List", groups.codes[0]);
+        ctx.Out().AddSetting("group2List", groups.codes[1]);
+    }
+    ctx.RequestOriginStatistics();
+    auto test = std::make_unique<NPARKSmirnowTwoSample>(ctx.TakeSettings());
+    return ctx.Finish(std::move(test), WorkerChoice::kKeyed, fields.test);
+}
