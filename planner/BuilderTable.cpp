@@ -29,7 +29,7 @@ const BuilderEntry kBuilders[] = {
     {"IKolmogorovSmirnov", BuildKSmirnowTwoSample, ""},
     {"IWaldWolfowitzRuns", BuildNothing, ""},
     {"IMoses", BuildNothing, ""},
-    {"IHodgesLehmannEstimateGroups", BuildNothing, ""},
+    {"IHodgesLehmannEstimateGroups", BuildHodgesLehmannTwoIndep, ""},
     {"IMedian", BuildNothing, ""},
     {"IKruskalWallis", BuildKruskalWOneWay, ""},
     {"IJonckheereTerpstra", BuildNothing, ""},

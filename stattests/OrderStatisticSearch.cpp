@@ -1,6 +1,9 @@
 #include "stattests/OrderStatisticSearch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "data/OrderedKey.h"
 
@@ -20,4 +23,41 @@ double SmallestValueWithCountAtLeast(double lo, double hi, double k,
             low = mid + 1;
     }
     return ordered_key::FromKey(high);
+}
+
+double SelectWithBracket(double lo, double hi, double k, const std::function<double(double)>& countAtMost,
+                         const std::function<void(double, double, MemberList&)>& membersIn, double budget)
+{
+    if (lo == 0.0) lo = 0.0;
+    if (hi == 0.0) hi = 0.0;
+    // The bracket (low, high] of keys always holds the member: count(low) < k <= count(high).
+    // Just below lo; below -0 as well when lo is 0, since -0 counts the zeros.
+    uint64_t low = ordered_key::ToKey(lo) - 1;
+    if (ordered_key::FromKey(low) == lo) --low;
+    uint64_t high = ordered_key::ToKey(hi);
+    double countLow = 0.0;
+    double countHigh = countAtMost(hi);
+    while (high - low > 1 && countHigh - countLow > budget) {
+        const uint64_t mid = low + (high - low) / 2;
+        const double count = countAtMost(ordered_key::FromKey(mid));
+        if (count >= k) {
+            high = mid;
+            countHigh = count;
+        } else {
+            low = mid;
+            countLow = count;
+        }
+    }
+    const auto unsigned0 = [](double v) { return v == 0.0 ? 0.0 : v; };
+    if (high - low == 1)
+        return unsigned0(ordered_key::FromKey(high));
+    MemberList members;
+    membersIn(ordered_key::FromKey(low), ordered_key::FromKey(high), members);
+    std::sort(members.begin(), members.end());
+    double cumulative = countLow;
+    for (const auto& [value, weight] : members) {
+        cumulative += weight;
+        if (cumulative >= k) return unsigned0(value);
+    }
+    return unsigned0(ordered_key::FromKey(high));
 }

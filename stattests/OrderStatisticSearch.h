@@ -11,9 +11,22 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // The smallest double v in [lo, hi] with countAtMost(v) >= k. `countAtMost` must be
 // non-decreasing in v, and countAtMost(hi) >= k must hold (every member lies in [lo, hi]).
 // Neither bound may be NaN.
 double SmallestValueWithCountAtLeast(double lo, double hi, double k,
                                      const std::function<double(double)>& countAtMost);
+
+// Weighted members (value, weight) between two bounds, listed by the caller.
+using MemberList = std::vector<std::pair<double, double>>;
+
+// The same member as SmallestValueWithCountAtLeast, faster when the caller can also list the
+// members in a bracket: the bisection stops once at most `budget` (total weight) members lie
+// in (lo, hi], and those, listed by membersIn(lo, hi, out) (members m with lo < m <= hi, in any
+// order), are sorted to read off the member. Each halving costs a count, so stopping at a
+// bracket of O(N) members instead of a single double saves most of the 64 counts.
+double SelectWithBracket(double lo, double hi, double k, const std::function<double(double)>& countAtMost,
+                         const std::function<void(double, double, MemberList&)>& membersIn, double budget);

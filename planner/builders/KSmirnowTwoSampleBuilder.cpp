@@ -20,11 +20,7 @@ MCStatus BuildKSmirnowTwoSample(NPARPlanner& planner, const MCSettings& entry, c
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
     const TwoSampleFields fields = ResolveTwoSampleFields(ctx, kFieldCodes);
-    const GivenGroups groups = ResolveGivenGroups(ctx, fields.group, kBadGroups);
-    if (groups.given) {
-        ctx.Out().AddSetting("group1List", groups.codes[0]);
-        ctx.Out().AddSetting("group2List", groups.codes[1]);
-    }
+    WriteGroupLists(ctx, fields.group, kBadGroups);
     ctx.RequestOriginStatistics();
     auto test = std::make_unique<NPARKSmirnowTwoSample>(ctx.TakeSettings());
     return ctx.Finish(std::move(test), WorkerChoice::kKeyed, fields.test);

@@ -85,14 +85,19 @@ void WriteDefaultGroupCodes(BuilderContext& ctx, int32_t groupField)
     ctx.Out().AddSetting("groupVariableValue2", second);
 }
 
-void WriteGroupCodes(BuilderContext& ctx, int32_t groupField, int32_t badGroupsCode)
+GivenGroups WriteGroupLists(BuilderContext& ctx, int32_t groupField, int32_t badGroupsCode)
 {
-    const GivenGroups groups = ResolveGivenGroups(ctx, groupField, badGroupsCode);
+    GivenGroups groups = ResolveGivenGroups(ctx, groupField, badGroupsCode);
     ctx.Out().AddSetting("userSpecifyGroupList", groups.given);
     if (groups.given) {
         ctx.Out().AddSetting("group1List", groups.codes[0]);
         ctx.Out().AddSetting("group2List", groups.codes[1]);
-    } else if (!ctx.HasError()) {
-        WriteDefaultGroupCodes(ctx, groupField);
     }
+    return groups;
+}
+
+void WriteGroupCodes(BuilderContext& ctx, int32_t groupField, int32_t badGroupsCode)
+{
+    if (!WriteGroupLists(ctx, groupField, badGroupsCode).given && !ctx.HasError())
+        WriteDefaultGroupCodes(ctx, groupField);
 }

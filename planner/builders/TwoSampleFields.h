@@ -40,6 +40,8 @@ GivenGroups ResolveGivenGroups(BuilderContext& ctx, int32_t groupField, int32_t 
 // swapped for a nominal field whose first category has the greater value.
 void WriteDefaultGroupCodes(BuilderContext& ctx, int32_t groupField);
 
-// "userSpecifyGroupList", with "group1List" and "group2List" as codes when groups are given,
-// else the default codes.
+// "userSpecifyGroupList", with "group1List" and "group2List" as codes when groups are given.
+GivenGroups WriteGroupLists(BuilderContext& ctx, int32_t groupField, int32_t badGroupsCode);
+
+// As WriteGroupLists, with the default codes when no groups are given.
 void WriteGroupCodes(BuilderContext& ctx, int32_t groupField, int32_t badGroupsCode);

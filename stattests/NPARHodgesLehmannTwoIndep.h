@@ -1,0 +1,57 @@
+// Hodges-Lehmann estimate of the shift between two groups of records: the median of all
+// differences between a value of the first group and a value of the second, with an asymptotic
+// confidence interval read off the ordered differences at ranks from the normal approximation of
+// the Mann-Whitney statistic. One pass over the records sorted by the test field; the differences
+// are selected, never formed, so memory stays proportional to the records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "stattests/NPARTest.h"
+#include "stattests/TwoGroupCodes.h"
+
+class NPARHodgesLehmannTwoIndep : public NPARTest {
+public:
+    explicit NPARHodgesLehmannTwoIndep(std::unique_ptr<MCSettings> settings);
+
+    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
+    MCStatus Initialize() override;
+    MCStatus ProcessRecord(const Record* record) override;
+    bool TakeRerunRequest() override { return false; }
+    MCStatus EndPass() override;
+    void AppendVariableIndices(std::vector<int64_t>& indices) override;
+    std::unique_ptr<XMLElement> CreateResult() override;
+
+    double GetEstimate() const { return estimate; }
+    double GetLower() const { return lower; }
+    double GetUpper() const { return upper; }
+    double GetStandardError() const { return standardError; }
+
+private:
+    bool ReadSettings();
+    bool ChooseGroups();
+    void CloseTieBlock();
+    void Compute();
+
+    double confidenceLevel = 0.95;
+    int32_t variableIndex = -1;
+    int32_t groupIndex = -1;
+    int32_t weightIndex = -1;
+    UnivariateResults* univariateResults = nullptr;
+    TwoGroupCodes groups;
+    // Distinct values of each group with their summed weights, ascending.
+    std::vector<std::pair<double, double>> values[2];
+    int64_t n[2] = {0, 0};
+    // The open block of tied values across both groups, and the tie term sum(t^3 - t).
+    bool blockOpen = false;
+    double blockValue = 0.0;
+    int64_t blockSize = 0;
+    double tieTerm = 0.0;
+    double estimate = 0.0;
+    double standardError = 0.0;
+    double lower = 0.0;
+    double upper = 0.0;
+};

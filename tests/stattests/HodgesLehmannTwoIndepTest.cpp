@@ -1,0 +1,130 @@
+// Two-sample Hodges-Lehmann: selection among the n1 x n2 differences without forming them, the
+// estimate and interval against the definition on all differences, and the result element.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "TwoGroupFixture.h"
+#include "algcore/MCDistFun.h"
+#include "stattests/ShiftDifferences.h"
+
+namespace {
+
+using namespace two_group;
+using Values = ShiftDifferences::Values;
+
+// Every difference repeated by its weight, sorted: the definition.
+std::vector<double> AllDifferences(const Values& a, const Values& b)
+{
+    std::vector<double> all;
+    for (const auto& [x, wx] : a)
+        for (const auto& [y, wy] : b) all.insert(all.end(), static_cast<std::size_t>(wx * wy), x - y);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+Values RandomValues(std::mt19937& rng, int count, bool weighted)
+{
+    // Few distinct values, so that differences tie; zeros and negative values included.
+    std::uniform_int_distribution<int> value(-6, 6);
+    std::uniform_int_distribution<int> weight(1, weighted ? 4 : 1);
+    std::vector<double> xs;
+    for (int i = 0; i < count; ++i) xs.push_back(value(rng) * 0.3);
+    std::sort(xs.begin(), xs.end());
+    Values out;
+    for (double x : xs) {
+        if (!out.empty() && out.back().first == x)
+            out.back().second += weight(rng);
+        else
+            out.emplace_back(x, weight(rng));
+    }
+    return out;
+}
+
+TEST(ShiftDifferences, EveryOrderStatisticEqualsTheSortedDifferences)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 30; ++round) {
+        const Values a = RandomValues(rng, 1 + round % 7, round % 2 == 1);
+        const Values b = RandomValues(rng, 1 + round % 5, round % 3 == 0);
+        const ShiftDifferences differences(a, b);
+        const std::vector<double> all = AllDifferences(a, b);
+        ASSERT_EQ(differences.TotalWeight(), static_cast<double>(all.size()));
+        for (std::size_t k = 1; k <= all.size(); ++k) {
+            ASSERT_EQ(differences.KthSmallest(static_cast<double>(k)), all[k - 1]) << "round " << round << " k " << k;
+            // The bisection alone, with no bracket listed, finds the same member.
+            const double bisected = SelectWithBracket(
+                all.front(), all.back(), static_cast<double>(k), [&](double v) { return differences.CountAtMost(v); },
+                [&](double l, double h, MemberList& out) { differences.MembersIn(l, h, out); }, 0.0);
+            ASSERT_EQ(bisected, all[k - 1]) << "round " << round << " k " << k;
+        }
+    }
+}
+
+// The Hodges-Lehmann interval by its definition on the sorted differences.
+struct Definition {
+    double estimate, lower, upper;
+};
+
+Definition ByDefinition(const Values& a, const Values& b, double n1, double n2, double ties, double level)
+{
+    const std::vector<double> all = AllDifferences(a, b);
+    const std::size_t m = all.size();
+    Definition d{};
+    d.estimate = m % 2 == 1 ? all[m / 2] : (all[m / 2 - 1] + all[m / 2]) / 2.0;
+    const double n = n1 + n2;
+    const double se = std::sqrt((1.0 - ties / ((n * n - 1.0) * n)) * (n + 1.0) * n1 * n2 / 12.0);
+    const double z = MCDistFun::IdfStdNorm(1.0 - (1.0 - level) / 2.0);
+    const auto at = [&](double p) { return all[static_cast<std::size_t>(std::clamp(p, 1.0, double(m))) - 1]; };
+    d.lower = at(std::floor(n1 * n2 / 2.0 - z * se) + 1.0);
+    d.upper = at(std::ceil(n1 * n2 / 2.0 + z * se));
+    return d;
+}
+
+TEST(HodgesLehmannTwoIndep, EstimateAndIntervalFollowTheDefinitionWithTiesAndWeights)
+{
+    // Weighted, with a fractional weight; pooled, 1 and 4 each tie four cases.
+    const std::vector<Case> cases = {{1.0, 0, 2.0}, {2.5, 0}, {4.0, 0, 3.0}, {0.5, 1}, {1.0, 1, 2.9}, {3.0, 1},
+                                     {4.0, 1}, {-2.0, 1}};
+    GroupRun run(cases, true);
+    MCSettings entry = Entry();
+    const XMLElement& r = run.RunOne("IHodgesLehmannEstimateGroups", entry);
+    const Values a = {{1.0, 2.0}, {2.5, 1.0}, {4.0, 3.0}};
+    const Values b = {{-2.0, 1.0}, {0.5, 1.0}, {1.0, 2.0}, {3.0, 1.0}, {4.0, 1.0}};
+    // Pooled ties: 1 (4 cases), 4 (4 cases): 2 (4^3 - 4).
+    const Definition d = ByDefinition(a, b, 6.0, 6.0, 120.0, 0.95);
+    EXPECT_EQ(*r.GetAttribute("type"), "confidence_interval");
+    EXPECT_EQ(r.GetAttribute("decision"), nullptr);
+    EXPECT_EQ(Value(r, "Condition/ConditionKey"), "AllDistinctValuesUsed_I_HodgesLehman_2");
+    EXPECT_EQ(Number(r, "StatisticsResult/Estimate"), d.estimate);
+    EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Lower"), d.lower);
+    EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Upper"), d.upper);
+}
+
+TEST(HodgesLehmannTwoIndep, EvenCountAveragesTheMiddlePair)
+{
+    GroupRun run(Groups({1, 2}, {3}));
+    const XMLElement& r = run.RunOne("IHodgesLehmannEstimateGroups", Entry());
+    EXPECT_EQ(Number(r, "StatisticsResult/Estimate"), -1.5);
+    // L + 1 < 1: the smallest difference; U beyond the count: the largest.
+    EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Lower"), -2.0);
+    EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Upper"), -1.0);
+}
+
+TEST(HodgesLehmannTwoIndep, GroupsByValueAndUnusableGroups)
+{
+    const std::vector<Case> cases = {{1, 0}, {5, 1}, {9, 2}, {10, 2}};
+    GroupRun run(cases, false, {"A", "B", "C"});
+    const XMLElement& r = run.RunOne("IHodgesLehmannEstimateGroups", Entry({"C"}, {"A"}));
+    EXPECT_EQ(Number(r, "StatisticsResult/Estimate"), 8.5);
+    GroupRun three(cases, false, {"A", "B", "C"});
+    EXPECT_EQ(Messages(three.RunOne("IHodgesLehmannEstimateGroups", Entry())), std::vector<std::string>{"222509 error"});
+    GroupRun unknown(cases, false, {"A", "B", "C"});
+    EXPECT_EQ(Messages(unknown.RunOne("IHodgesLehmannEstimateGroups", Entry({"C"}, {"Q"}))),
+              std::vector<std::string>{"222509 error Q"});
+}
+
+}  // namespace
