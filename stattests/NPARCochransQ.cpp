@@ -1,19 +1,37 @@
 #include "stattests/NPARCochransQ.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "algcore/MCDistFun.h"
 #include "algcore/MCVarList.h"
 #include "data/FieldMissing.h"
 #include "output/ResultTables.h"
+#include "stattests/ComparisonTables.h"
 
 namespace {
 
 constexpr int32_t kNoUnivariateResults = 221206;
 constexpr int32_t kNoContrast = 221210;
 constexpr int32_t kTooFewFields = 221214;
-constexpr int32_t kPairwiseCancelled = 221219;
-constexpr int32_t kStepwiseCancelled = 221217;
+constexpr ComparisonCodes kCancelled{221219, 221217};
+constexpr const char* kInfoColumnNames = "IndexOrder;Value";
+
+// Q = (s - 1) s sum (C_j - mean)^2 / D for s fields with success counts C_j and D = sum over
+// the cases of w R (s - R); 0 when D is 0 (every case all successes or all failures).
+double CochranStatistic(const std::vector<double>& counts, double spreadOfCases)
+{
+    if (spreadOfCases == 0.0)
+        return 0.0;
+    const double s = static_cast<double>(counts.size());
+    double mean = 0.0;
+    for (double c : counts)
+        mean += c / s;
+    double spread = 0.0;
+    for (double c : counts)
+        spread += (c - mean) * (c - mean);
+    return (s - 1.0) * s * spread / spreadOfCases;
+}
 
 }  // namespace
 
@@ -33,9 +51,9 @@ void NPARCochransQ::ReadSettings()
     settings->GetSettingValByName("variableIndex", fieldIndices);
     settings->GetSettingValByName("userSpecifyGroupList", userSuccesses);
     double requested = 0.0;
-    pairwiseRequested = settings->GetSettingValByName("pairWise", requested) && requested == 1.0;
+    request.pairwise = settings->GetSettingValByName("pairWise", requested) && requested == 1.0;
     requested = 0.0;
-    stepwiseRequested = settings->GetSettingValByName("stepWise", requested) && requested == 1.0;
+    request.stepwise = settings->GetSettingValByName("stepWise", requested) && requested == 1.0;
 }
 
 void NPARCochransQ::CheckFields()
@@ -69,16 +87,28 @@ MCStatus NPARCochransQ::Initialize()
         if (Failed())
             return status;
         successCounts.assign(fieldIndices.size(), 0);
-        passesRemaining = stepwiseRequested ? static_cast<uint32_t>(fieldIndices.size() - 1) : 1;
+        passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size() - 1) : 1;
+    } else if (phase == kStepwiseSetUp) {
+        StartStepwise();
+    } else if (phase == kStepwisePass) {
+        candidateSpreads.assign(search.Candidates().size(), 0.0);
     }
     return status;
 }
 
 MCStatus NPARCochransQ::ProcessRecord(const Record* record)
 {
-    if (Failed() || phase != kMainPass)
+    if (Failed())
         return status;
     const Record& r = *record;
+    if (phase == kStepwisePass) {
+        const int64_t w = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
+        if (w > 0)
+            AddCaseToCandidates(r, w);
+        return status;
+    }
+    if (phase != kMainPass)
+        return status;
     if (!successes.Fixed())
         successes.UseFirstRecord(*variables, fieldIndices, r[static_cast<std::size_t>(fieldIndices[0])]);
     const int64_t w = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
@@ -98,7 +128,13 @@ MCStatus NPARCochransQ::ProcessRecord(const Record* record)
     return status;
 }
 
-bool NPARCochransQ::TakeRerunRequest() { return false; }
+bool NPARCochransQ::TakeRerunRequest()
+{
+    if (Failed() || !request.stepwise || phase == kFinished)
+        return false;
+    passesRemaining = 0;
+    return true;
+}
 
 MCStatus NPARCochransQ::EndPass()
 {
@@ -106,6 +142,8 @@ MCStatus NPARCochransQ::EndPass()
         return status;
     if (phase == kMainPass)
         EndMainPass();
+    else if (phase == kStepwisePass)
+        EndStepwisePass();
     return status;
 }
 
@@ -123,20 +161,94 @@ void NPARCochransQ::EndMainPass()
     const bool someSuccess = std::any_of(successCounts.begin(), successCounts.end(), [](int64_t c) { return c > 0; });
     if (!someShort || !someSuccess)
         return AddError(kNoContrast);
-    const double k = static_cast<double>(fieldIndices.size());
-    const double mean = static_cast<double>(totalSuccesses) / k;
-    double spread = 0.0;
-    for (int64_t c : successCounts)
-        spread += (static_cast<double>(c) - mean) * (static_cast<double>(c) - mean);
-    statistic = caseSpread != 0.0 ? (k - 1.0) * k * spread / caseSpread : 0.0;
-    pValue = MCDistFun::UpperChi(statistic, k - 1.0);
-    if (fieldIndices.size() < 3) {
-        if (pairwiseRequested)
-            AddStatus(MCStatus::Warning(kPairwiseCancelled), kMessageWarning);
-        if (stepwiseRequested)
-            AddStatus(MCStatus::Warning(kStepwiseCancelled), kMessageWarning);
-        pairwiseRequested = stepwiseRequested = false;
+    const std::vector<double> counts(successCounts.begin(), successCounts.end());
+    statistic = CochranStatistic(counts, caseSpread);
+    pValue = MCDistFun::UpperChi(statistic, static_cast<double>(fieldIndices.size()) - 1.0);
+    request.DropUnlessThreeSamples(static_cast<int64_t>(fieldIndices.size()), kCancelled, *this);
+    if (request.pairwise)
+        ComparePairwise();
+    if (request.stepwise)
+        phase = kStepwiseSetUp;
+}
+
+// d = (C_i - C_j) / N with SE = sqrt(2 D / (N^2 k (k - 1))), D = k T - sum R^2 (Conover 4.6).
+void NPARCochransQ::ComparePairwise()
+{
+    const auto k = static_cast<double>(fieldIndices.size());
+    const auto n = static_cast<double>(totalN);
+    const double standardError = std::sqrt(2.0 * caseSpread / (n * n * k * (k - 1.0)));
+    std::vector<int64_t> positions;
+    for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+        positions.push_back(static_cast<int64_t>(j));
+    pairs = ComparePairs(
+        positions,
+        [&](int64_t first, int64_t second) {
+            const auto difference = static_cast<double>(successCounts[static_cast<std::size_t>(first)] -
+                                                        successCounts[static_cast<std::size_t>(second)]);
+            return NormalPairOutcome(difference / n, standardError);
+        },
+        static_cast<int64_t>(fieldIndices.size()));
+    // The rows name the fields by their indices.
+    for (PairComparison& pair : pairs) {
+        pair.first = fieldIndices[static_cast<std::size_t>(pair.first)];
+        pair.second = fieldIndices[static_cast<std::size_t>(pair.second)];
     }
+}
+
+void NPARCochransQ::StartStepwise()
+{
+    std::vector<OrderedSample> samples;
+    for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+        samples.push_back({static_cast<int64_t>(j), static_cast<double>(successCounts[j]) / static_cast<double>(totalN)});
+    StepwiseRules rules;
+    rules.sampleCount = static_cast<int64_t>(fieldIndices.size());
+    rules.recordContainedOnce = true;
+    search.Start(OrderByLocation(std::move(samples)), rules);
+    orderedPositions.clear();
+    for (const OrderedSample& sample : search.Ordered())
+        orderedPositions.push_back(static_cast<std::size_t>(sample.id));
+    candidateSpreads.assign(search.Candidates().size(), 0.0);
+    phase = search.Finished() ? kFinished : kStepwisePass;
+}
+
+void NPARCochransQ::AddCaseToCandidates(const Record& record, int64_t weight)
+{
+    caseSuccess.resize(orderedPositions.size());
+    for (std::size_t p = 0; p < orderedPositions.size(); ++p) {
+        const std::size_t j = orderedPositions[p];
+        caseSuccess[p] = successes.IsSuccess(j, record[static_cast<std::size_t>(fieldIndices[j])]) ? 1 : 0;
+    }
+    const auto& runs = search.Candidates();
+    for (std::size_t c = 0; c < runs.size(); ++c) {
+        int64_t r = 0;
+        for (int32_t p = runs[c].first; p <= runs[c].last; ++p)
+            r += caseSuccess[static_cast<std::size_t>(p)];
+        candidateSpreads[c] += static_cast<double>(weight) * static_cast<double>(r * (runs[c].Size() - r));
+    }
+}
+
+ComparisonOutcome NPARCochransQ::SubsetTest(const SubsetRun& run, double runSpread) const
+{
+    std::vector<double> counts;
+    for (int32_t p = run.first; p <= run.last; ++p)
+        counts.push_back(static_cast<double>(successCounts[orderedPositions[static_cast<std::size_t>(p)]]));
+    ComparisonOutcome outcome;
+    outcome.statistic = CochranStatistic(counts, runSpread);
+    outcome.degreesOfFreedom = run.Size() - 1;
+    outcome.significance = MCDistFun::UpperChi(outcome.statistic, outcome.degreesOfFreedom);
+    return outcome;
+}
+
+void NPARCochransQ::EndStepwisePass()
+{
+    const bool finished = search.Step(
+        [this](const SubsetRun& run, std::size_t candidate) { return SubsetTest(run, candidateSpreads[candidate]); },
+        sigLevel);
+    if (!finished)
+        return;
+    phase = kFinished;
+    passesRemaining = 0;
+    AddMessages(search.IsolatedWarnings());
 }
 
 void NPARCochransQ::AppendVariableIndices(std::vector<int64_t>& indices)
@@ -188,5 +300,16 @@ std::unique_ptr<XMLElement> NPARCochransQ::CreateResult()
         return algorithm;
     AddTwoClassTable(*algorithm);
     AddStatisticsTable(*algorithm);
+    const std::vector<int64_t> ids(fieldIndices.begin(), fieldIndices.end());
+    if (!pairs.empty()) {
+        const std::vector<double> counts(successCounts.begin(), successCounts.end());
+        AddPairwiseTable(*algorithm, std::nullopt, {"", kInfoColumnNames, ids, counts}, pairs);
+    }
+    if (search.Finished()) {
+        ComparisonInfo info = OrderedInfo(search, "", kInfoColumnNames);
+        for (int64_t& id : info.ids)
+            id = fieldIndices[static_cast<std::size_t>(id)];
+        AddStepwiseTable(*algorithm, std::nullopt, info, search.TableSubsets());
+    }
     return algorithm;
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "stattests/CochranSuccesses.h"
+#include "stattests/ComparisonRequest.h"
 #include "stattests/NPARTest.h"
+#include "stattests/PairwiseComparisons.h"
+#include "stattests/StepwiseSearch.h"
 
 class MCVarList;
 
@@ -33,6 +36,8 @@ public:
     const std::vector<int64_t>& GetSuccessCounts() const { return successCounts; }
     double GetStatistic() const { return statistic; }
     double GetPValue() const { return pValue; }
+    const std::vector<PairComparison>& GetPairs() const { return pairs; }
+    const StepwiseSearch& GetStepwise() const { return search; }
 
 private:
     enum Phase : int32_t { kMainPass = 0, kStepwiseSetUp = 1, kStepwisePass = 2, kFinished = 3 };
@@ -40,6 +45,12 @@ private:
     void ReadSettings();
     void CheckFields();
     void EndMainPass();
+    void ComparePairwise();
+    void StartStepwise();
+    void AddCaseToCandidates(const Record& record, int64_t weight);
+    void EndStepwisePass();
+    // Q of the fields at the ordered positions of `run`, from its sum of w R (s - R).
+    ComparisonOutcome SubsetTest(const SubsetRun& run, double runSpread) const;
     void AddTwoClassTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
@@ -49,8 +60,7 @@ private:
     int32_t weightIndex = -1;
     double sigLevel = 0.05;
     bool userSuccesses = false;
-    bool pairwiseRequested = false;
-    bool stepwiseRequested = false;
+    ComparisonRequest request;
     bool settingsRead = false;
     int32_t phase = kMainPass;
     CochranSuccesses successes;
@@ -62,4 +72,10 @@ private:
     double caseSpread = 0.0;
     double statistic = 0.0;
     double pValue = 1.0;
+    std::vector<PairComparison> pairs;
+    StepwiseSearch search;
+    // The field position of each ordered sample, and per candidate its sum of w R (s - R).
+    std::vector<std::size_t> orderedPositions;
+    std::vector<double> candidateSpreads;
+    std::vector<char> caseSuccess;
 };

@@ -5,9 +5,12 @@
 
 #include "data/FieldMissing.h"
 #include "output/ResultTables.h"
+#include "stattests/ComparisonTables.h"
 #include "stattests/MissingText.h"
 
 namespace {
+
+constexpr const char* kInfoRowNames = "IndexOrder;Value";
 
 std::vector<std::string> Formatted(const std::vector<int32_t>& values)
 {
@@ -35,7 +38,7 @@ IntervalList DistinctValueCounts(std::vector<std::pair<double, int64_t>>& entrie
 
 NPARFriedman::NPARFriedman(std::unique_ptr<MCSettings> settings_)
     : NPARFriedman(std::move(settings_), {"RFriedmansTwoWayByRanks", "R_FriedmansTwoWayByRanks_1", 221809,
-                                          221815, 221816})
+                                          {221815, 221816}})
 {
 }
 
@@ -55,8 +58,7 @@ void NPARFriedman::ReadSettings()
     settings->GetSettingValByName("variableIndex", fieldIndices);
     std::string comparison = "none";
     settings->GetSettingValByName("typeOfMultipleComparison", comparison);
-    pairwiseRequested = comparison == "pairWise";
-    stepwiseRequested = comparison == "stepWise";
+    request = ComparisonRequest::FromType(comparison);
     if (fieldIndices.size() < 2)
         AddError(variant.tooFewFieldsCode);
 }
@@ -71,7 +73,11 @@ MCStatus NPARFriedman::Initialize()
             return status;
         main.Reset(fieldIndices);
         fieldValues.assign(fieldIndices.size(), {});
-        passesRemaining = stepwiseRequested ? static_cast<uint32_t>(fieldIndices.size()) : 1;
+        passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size()) : 1;
+    } else if (phase == kStepwiseSetUp) {
+        StartStepwise();
+    } else if (phase == kStepwisePass) {
+        ResetCandidates();
     }
     return status;
 }
@@ -87,22 +93,26 @@ MCStatus NPARFriedman::ProcessRecord(const Record* record)
         main.AddCase(*record, w);
         for (std::size_t j = 0; j < fieldIndices.size(); ++j)
             fieldValues[j].emplace_back((*record)[static_cast<std::size_t>(fieldIndices[j])], w);
+    } else if (phase == kStepwisePass) {
+        for (FriedmanRankSums& candidate : candidates)
+            candidate.AddCase(*record, w);
     }
     return status;
 }
 
 bool NPARFriedman::TakeRerunRequest()
 {
-    return !Failed() && stepwiseRequested && (phase == kStepwiseSetUp || phase == kStepwisePass);
+    return !Failed() && request.stepwise && (phase == kStepwiseSetUp || phase == kStepwisePass);
 }
 
 MCStatus NPARFriedman::EndPass()
 {
     if (Failed())
         return status;
-    if (phase == kMainPass) {
+    if (phase == kMainPass)
         EndMainPass();
-    }
+    else if (phase == kStepwisePass)
+        EndStepwisePass();
     return status;
 }
 
@@ -121,16 +131,76 @@ void NPARFriedman::EndMainPass()
         std::vector<std::pair<double, int64_t>>().swap(entries);
     }
     phase = kFinished;
-    if (fieldIndices.size() <= 2) {
-        if (pairwiseRequested)
-            AddStatus(MCStatus::Warning(variant.pairwiseCancelledCode), kMessageWarning);
-        if (stepwiseRequested)
-            AddStatus(MCStatus::Warning(variant.stepwiseCancelledCode), kMessageWarning);
-        pairwiseRequested = stepwiseRequested = false;
+    request.DropUnlessThreeSamples(static_cast<int64_t>(fieldIndices.size()), variant.cancelled, *this);
+    if (request.pairwise)
+        ComparePairwise();
+    if (request.stepwise) {
+        phase = kStepwiseSetUp;
+        --passesRemaining;
+    } else {
         passesRemaining = 0;
-        return;
     }
-    passesRemaining = 0;
+}
+
+// Differences of mean ranks with the standard error sqrt(k (k + 1) / (6 N)), which has no tie
+// correction (Conover, Practical Nonparametric Statistics, 3rd ed., 5.8).
+void NPARFriedman::ComparePairwise()
+{
+    const auto k = static_cast<int64_t>(fieldIndices.size());
+    const double standardError = std::sqrt(static_cast<double>(k * (k + 1)) / (6.0 * main.TotalN()));
+    std::vector<int64_t> positions;
+    for (int64_t j = 0; j < k; ++j)
+        positions.push_back(j);
+    pairs = ComparePairs(
+        positions,
+        [&](int64_t first, int64_t second) {
+            return NormalPairOutcome(meanRanks[static_cast<std::size_t>(first)] - meanRanks[static_cast<std::size_t>(second)],
+                                     standardError);
+        },
+        k);
+}
+
+void NPARFriedman::StartStepwise()
+{
+    std::vector<OrderedSample> samples;
+    for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+        samples.push_back({fieldIndices[j], meanRanks[j]});
+    StepwiseRules rules;
+    rules.sampleCount = static_cast<int64_t>(fieldIndices.size());
+    rules.relatedFieldsVariant = true;
+    search.Start(OrderByLocation(std::move(samples)), rules);
+    phase = search.Finished() ? kFinished : kStepwisePass;
+    ResetCandidates();
+}
+
+void NPARFriedman::ResetCandidates()
+{
+    candidates.clear();
+    for (const SubsetRun& run : search.Candidates()) {
+        std::vector<int32_t> fields;
+        for (int32_t position = run.first; position <= run.last; ++position)
+            fields.push_back(static_cast<int32_t>(search.Ordered()[static_cast<std::size_t>(position)].id));
+        candidates.emplace_back(std::move(fields));
+    }
+}
+
+void NPARFriedman::EndStepwisePass()
+{
+    if (passesRemaining > 1)
+        --passesRemaining;
+    const bool finished = search.Step(
+        [this](const SubsetRun& run, std::size_t candidate) {
+            ComparisonOutcome outcome;
+            outcome.statistic = candidates[candidate].Statistic();
+            outcome.degreesOfFreedom = run.Size() - 1;
+            outcome.significance = candidates[candidate].Significance();
+            return outcome;
+        },
+        sigLevel);
+    if (finished) {
+        phase = kFinished;
+        passesRemaining = 0;
+    }
 }
 
 void NPARFriedman::AppendVariableIndices(std::vector<int64_t>& indices)
@@ -168,6 +238,15 @@ std::unique_ptr<XMLElement> NPARFriedman::CreateResult()
         return algorithm;
     }
     AddVariableInformation(*algorithm);
+    if (!pairs.empty()) {
+        const std::vector<int64_t> ids(fieldIndices.begin(), fieldIndices.end());
+        AddPairwiseTable(*algorithm, std::nullopt, {kInfoRowNames, "", ids, meanRanks}, pairs);
+    }
+    if (search.Finished()) {
+        // Added while the result is built, so they close the messages.
+        AddMessages(search.IsolatedWarnings());
+        AddStepwiseTable(*algorithm, std::nullopt, OrderedInfo(search, kInfoRowNames, ""), search.TableSubsets());
+    }
     AddStatisticsTable(*algorithm);
     AddMessageTable(*algorithm);
     return algorithm;

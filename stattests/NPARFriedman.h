@@ -15,7 +15,10 @@
 
 #include "data/DescriptiveTypes.h"
 #include "stattests/FriedmanRankSums.h"
+#include "stattests/ComparisonRequest.h"
 #include "stattests/NPARTest.h"
+#include "stattests/PairwiseComparisons.h"
+#include "stattests/StepwiseSearch.h"
 
 class NPARFriedman : public NPARTest {
 public:
@@ -34,6 +37,8 @@ public:
     double GetStatistic() const { return statistic; }
     double GetPValue() const { return pValue; }
     const std::vector<double>& GetMeanRanks() const { return meanRanks; }
+    const std::vector<PairComparison>& GetPairs() const { return pairs; }
+    const StepwiseSearch& GetStepwise() const { return search; }
 
 protected:
     // What tells Friedman's test and Kendall's W apart besides the statistics table.
@@ -41,8 +46,7 @@ protected:
         const char* name;
         const char* conditionKey;
         int32_t tooFewFieldsCode;
-        int32_t pairwiseCancelledCode;
-        int32_t stepwiseCancelledCode;
+        ComparisonCodes cancelled;
     };
     NPARFriedman(std::unique_ptr<MCSettings> settings, const Variant& variant);
 
@@ -59,14 +63,18 @@ private:
 
     void ReadSettings();
     void EndMainPass();
+    void ComparePairwise();
+    void StartStepwise();
+    // One rank-sum accumulator per stepwise candidate, over the candidate's fields.
+    void ResetCandidates();
+    void EndStepwisePass();
     void AddVariableInformation(XMLElement& algorithm) const;
 
     Variant variant;
     UnivariateResults* univariateResults = nullptr;
     std::vector<int32_t> fieldIndices;
     int32_t weightIndex = -1;
-    bool pairwiseRequested = false;
-    bool stepwiseRequested = false;
+    ComparisonRequest request;
     bool settingsRead = false;
     int32_t phase = kMainPass;
     std::vector<double> meanRanks;
@@ -74,4 +82,7 @@ private:
     // of the main pass; a map per field would cost an allocation for every distinct value.
     std::vector<std::vector<std::pair<double, int64_t>>> fieldValues;
     std::vector<IntervalList> valueCounts;
+    std::vector<PairComparison> pairs;
+    StepwiseSearch search;
+    std::vector<FriedmanRankSums> candidates;
 };

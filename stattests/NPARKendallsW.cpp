@@ -3,7 +3,7 @@
 #include "output/ResultTables.h"
 
 NPARKendallsW::NPARKendallsW(std::unique_ptr<MCSettings> settings_)
-    : NPARFriedman(std::move(settings_), {"RKendallsCoefficient", "R_KendallsCoefficient_1", 221909, 221915, 221916})
+    : NPARFriedman(std::move(settings_), {"RKendallsCoefficient", "R_KendallsCoefficient_1", 221909, {221915, 221916}})
 {
 }
 

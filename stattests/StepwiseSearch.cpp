@@ -63,7 +63,7 @@ void StepwiseSearch::Record(const SubsetRun& run, const ComparisonOutcome& outco
 }
 
 void StepwiseSearch::Evaluate(std::size_t index, const SubsetTest& test, double sigLevel,
-                              std::vector<bool>& drop, bool& stop)
+                              std::vector<bool>& drop)
 {
     SubsetRun& run = candidates_[index];
     if (rules_.skipCoveredCandidates && Covered(run)) {
@@ -82,19 +82,16 @@ void StepwiseSearch::Evaluate(std::size_t index, const SubsetTest& test, double 
     } else {
         Record(run, outcome, adjusted);
     }
+    // Every candidate runs its course: ending the step at a homogeneous run from position 0
+    // would leave the later runs untested and report their fields as isolated.
     drop[index] = true;
-    if (rules_.relatedFieldsVariant && run.first == 0) {
-        std::fill(drop.begin() + static_cast<std::ptrdiff_t>(index), drop.end(), true);
-        stop = true;
-    }
 }
 
 bool StepwiseSearch::Step(const SubsetTest& test, double sigLevel)
 {
     std::vector<bool> drop(candidates_.size(), false);
-    bool stop = false;
-    for (std::size_t index = 0; index < candidates_.size() && !stop; ++index)
-        Evaluate(index, test, sigLevel, drop, stop);
+    for (std::size_t index = 0; index < candidates_.size(); ++index)
+        Evaluate(index, test, sigLevel, drop);
     std::vector<SubsetRun> kept;
     for (std::size_t index = 0; index < candidates_.size(); ++index) {
         if (!drop[index] && candidates_[index].Size() > 1)

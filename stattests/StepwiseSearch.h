@@ -58,10 +58,9 @@ struct StepwiseRules {
     bool skipCoveredCandidates = false;
     // Do not record a homogeneous run that lies inside one already recorded.
     bool recordContainedOnce = false;
-    // The related-fields variant: a candidate shrunk to one sample counts as homogeneous; a
-    // homogeneous candidate starting at position 0 ends the step (with every candidate after
-    // it); at the end uncovered samples become single-sample subsets, nested subsets are removed
-    // and the subsets are ordered by first position; the 220013 warning names "first;last".
+    // The related-fields variant: a candidate shrunk to one sample counts as homogeneous; at the
+    // end uncovered samples become single-sample subsets, nested subsets are removed and the
+    // subsets are ordered by first position; the 220013 warning names "first;last".
     bool relatedFieldsVariant = false;
 };
 
@@ -101,8 +100,7 @@ public:
     std::vector<TestMessage> IsolatedWarnings() const;
 
 private:
-    void Evaluate(std::size_t index, const SubsetTest& test, double sigLevel, std::vector<bool>& drop,
-                  bool& stop);
+    void Evaluate(std::size_t index, const SubsetTest& test, double sigLevel, std::vector<bool>& drop);
     void Record(const SubsetRun& run, const ComparisonOutcome& outcome, double adjusted);
     bool Covered(const SubsetRun& run) const;
     void Finish();

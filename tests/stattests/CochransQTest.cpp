@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "RelatedFieldsFixture.h"
 
@@ -117,6 +119,56 @@ TEST(CochransQTest, WeightsAndDegenerateCases)
     const XMLElement& degenerate = flat.RunOne("RCochransQ", kFields);
     EXPECT_EQ(Number(degenerate, "StatisticsResult/TestStatistic"), 0.0);
     EXPECT_EQ(Number(degenerate, "StatisticsResult/AsymptoticSig2Tailed"), 1.0);
+}
+
+TEST(CochransQTest, PairwiseComparisonsNameTheFields)
+{
+    // The fields in the order b2, b0, b1 (indices 2, 0, 1): C = (1, 5, 3), N = 6,
+    // k T - sum R^2 = 8, so SE = sqrt(2 * 8 / (36 * 6)) for every pair; Bonferroni over 3 pairs.
+    MCSettings entry;
+    entry.AddSetting("typeOfMultipleComparison", "pairWise");
+    RelatedRun run(Dichotomous(), kCases);
+    const XMLElement& result = run.RunOne("RCochransQ", {"b2", "b0", "b1"}, entry);
+    const XMLElement* info = Table(*Table(result, "PairwiseResult"), "PairwiseInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Rows(*info), (std::vector<std::string>{"2;0;1", "1;5;3"}));
+    const std::vector<std::string> rows = TableRows(result, "PairwiseResult", "Content");
+    ASSERT_EQ(rows.size(), 3u);
+    const double se = std::sqrt(16.0 / 216.0);
+    const double z = (-4.0 / 6.0) / se;
+    const double p = std::erfc(std::fabs(z) / std::sqrt(2.0));
+    double cells[7] = {};
+    ASSERT_EQ(std::sscanf(rows[0].c_str(), "%lf;%lf;%lf;%lf;%lf;%lf;%lf", &cells[0], &cells[1], &cells[2], &cells[3],
+                          &cells[4], &cells[5], &cells[6]),
+              7);
+    const double expected[7] = {2, 0, -4.0 / 6.0, se, z, p, 3 * p};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(cells[i], expected[i], 1e-13 * std::max(1.0, std::fabs(expected[i]))) << "cell " << i;
+    EXPECT_EQ(rows[1].substr(0, 4), "2;1;");
+    EXPECT_EQ(rows[2].substr(0, 4), "0;1;");
+}
+
+TEST(CochransQTest, StepwiseDropsASampleLeftAlone)
+{
+    // Successes (category 2): b0 and b1 in 10 of 16 cases, b2 in none. Ordered by proportion:
+    // b2, b0, b1. [0,1] = (b2, b0) gives Q = 10 and is rejected down to one sample, which is
+    // dropped; [1,2] = (b0, b1) gives Q = 0. Position 0 is left alone: warning 220013.
+    std::vector<std::vector<double>> rows = {{1, 1, 0, 8}, {0, 0, 0, 4}, {1, 0, 0, 2}, {0, 1, 0, 2}};
+    MCSettings entry;
+    entry.AddSetting("typeOfMultipleComparison", "stepWise");
+    entry.AddSetting("successCategoryList", std::vector<std::string>{"2"});
+    RelatedRun run(Dichotomous(), rows, true);
+    const XMLElement& result = run.RunOne("RCochransQ", kFields, entry);
+    const XMLElement* info = Table(*Table(result, "StepwiseResult"), "StepwiseInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Value(*info, "ColumnNames"), "<absent>");
+    EXPECT_EQ(Rows(*info), (std::vector<std::string>{"2;0;1", "0;0.625;0.625"}));
+    EXPECT_EQ(TableRows(result, "StepwiseResult", "Content"),
+              (std::vector<std::string>{"1;2;0;;;1;1", "0;0;__MISSING__;;;__MISSING__;__MISSING__"}));
+    EXPECT_EQ(Messages(result), std::vector<std::string>{"220013 warning"});
+    EXPECT_EQ(Value(*Table(result, "WarningMessages")->GetChildren().front(), "group"), "0");
+    // Cochran's messages follow the Condition table.
+    EXPECT_EQ(*result.GetChildren()[1]->GetAttribute("name"), "WarningMessages");
 }
 
 struct ErrorCase {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RelatedFieldsFixture.h"
@@ -125,6 +126,92 @@ TEST(FriedmanKendallTest, WithinCaseRanksMatchMidRanks)
     EXPECT_EQ(ranks.Rank(1), 18.5);
     EXPECT_EQ(ranks.Rank(19), 1.0);
     EXPECT_EQ(ranks.TieTerm(), 9.0 * 6.0);
+}
+
+// p = 2 P(Z > |z|) written out with the complementary error function.
+double TwoSided(double z) { return std::erfc(std::fabs(z) / std::sqrt(2.0)); }
+
+std::vector<double> Cells(const std::string& row)
+{
+    std::vector<double> cells;
+    std::size_t start = 0;
+    for (std::size_t end; (end = row.find(';', start)) != std::string::npos; start = end + 1)
+        cells.push_back(std::stod(row.substr(start, end - start)));
+    cells.push_back(std::stod(row.substr(start)));
+    return cells;
+}
+
+TEST(FriedmanKendallTest, PairwiseComparisonsOfMeanRanks)
+{
+    // Mean ranks (4/3, 5/3, 3), N = 3, k = 3: SE = sqrt(k (k + 1) / (6 N)) = sqrt(2/3) for every
+    // pair, no tie correction; Bonferroni over 3 pairs, capped at 1.
+    RelatedRun run(ContinuousFields(3), kSmallTable);
+    const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(3), Comparison("pairWise"));
+    EXPECT_EQ(related::TableRows(result, "PairwiseResult", "PairwiseInfo"),
+              (std::vector<std::string>{"0;1;2", "1.33333333333333;1.66666666666667;3"}));
+    const std::vector<std::string> rows = related::TableRows(result, "PairwiseResult", "Content");
+    ASSERT_EQ(rows.size(), 3u);
+    const double se = std::sqrt(2.0 / 3.0);
+    const double differences[] = {-1.0 / 3.0, -5.0 / 3.0, -4.0 / 3.0};
+    const double pairs[][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
+        const std::vector<double> cells = Cells(rows[i]);
+        ASSERT_EQ(cells.size(), 7u);
+        EXPECT_EQ(cells[0], pairs[i][0]);
+        EXPECT_EQ(cells[1], pairs[i][1]);
+        EXPECT_NEAR(cells[2], differences[i], 1e-14);
+        EXPECT_NEAR(cells[3], se, 1e-14);
+        EXPECT_NEAR(cells[4], differences[i] / se, 1e-14);
+        EXPECT_NEAR(cells[5], TwoSided(differences[i] / se), 1e-14);
+        EXPECT_NEAR(cells[6], std::min(1.0, 3.0 * TwoSided(differences[i] / se)), 1e-14);
+    }
+    EXPECT_EQ(Cells(rows[0])[6], 1.0);  // 3 p = 2.05 written as 1
+}
+
+TEST(FriedmanKendallTest, StepwiseSubsetShrinksToOneField)
+{
+    // Field 0 is always lowest; fields 1 and 2 swap places half of the time: mean ranks
+    // (1, 2.5, 2.5). With K = 3 both candidates are judged on p itself: [0,1] (Q = 20) is
+    // rejected and shrinks to field 0 alone, [1,2] (Q = 0) is homogeneous.
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back({1, 2, 3});
+        rows.push_back({1, 3, 2});
+    }
+    for (const char* key : {"RFriedmansTwoWayByRanks", "RKendallsCoefficient"}) {
+        SCOPED_TRACE(key);
+        RelatedRun run(ContinuousFields(3), rows);
+        const XMLElement& result = run.RunOne(key, Names(3), Comparison("stepWise"));
+        EXPECT_EQ(related::TableRows(result, "StepwiseResult", "StepwiseInfo"),
+                  (std::vector<std::string>{"0;1;2", "1;2.5;2.5"}));
+        EXPECT_EQ(related::TableRows(result, "StepwiseResult", "Content"),
+                  (std::vector<std::string>{"0;0;__MISSING__;;;__MISSING__;__MISSING__", "1;2;0;;;1;1"}));
+        EXPECT_EQ(Messages(result), std::vector<std::string>{"220013 warning"});
+        const XMLElement* messages = Table(result, "WarningMessages");
+        ASSERT_NE(messages, nullptr);
+        EXPECT_EQ(Value(*messages->GetChildren().front(), "group"), "0;0");
+        // The messages close the result of a successful test.
+        EXPECT_EQ(*result.GetChildren().back()->GetAttribute("name"), "WarningMessages");
+        EXPECT_EQ(Table(result, "PairwiseResult"), nullptr);
+    }
+}
+
+TEST(FriedmanKendallTest, StepwiseAdjustsSmallSubsets)
+{
+    // Four fields, every case ranks them alike apart from field pairs (0,1) and (2,3) swapping:
+    // the candidates [0,2] and [1,3] hold three of four fields (adjusted p = p), and their
+    // rejection leaves [0,1] and [2,3], adjusted 1 - (1 - p)^2 with p = 1 (Q = 0).
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back({1, 2, 3, 4});
+        rows.push_back({2, 1, 4, 3});
+    }
+    RelatedRun run(ContinuousFields(4), rows);
+    const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(4), Comparison("stepWise"));
+    EXPECT_EQ(related::TableRows(result, "StepwiseResult", "Content"),
+              (std::vector<std::string>{"0;1;0;;;1;1", "2;3;0;;;1;1"}));
+    EXPECT_TRUE(Messages(result).empty());
 }
 
 struct ErrorCase {

@@ -178,7 +178,7 @@ TEST(MultipleComparisonsTest, SkippingCoveredCandidates)
 TEST(MultipleComparisonsTest, RelatedFieldsVariant)
 {
     // Four fields: [0,2] rejected; [1,3] homogeneous; [2,3] inside it is not recorded; next step
-    // [0,1] rejected down to [0,0], a single-field subset that starts at 0 and ends the search.
+    // [0,1] rejected down to [0,0], recorded as a single-field subset.
     ScriptedTest test;
     test.p = {{{0, 2}, 0.001}, {{0, 1}, 0.001}};
     StepwiseRules rules{4};
@@ -193,6 +193,32 @@ TEST(MultipleComparisonsTest, RelatedFieldsVariant)
     const auto warnings = search.IsolatedWarnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].namedParams[0].second, "0;0");
+}
+
+TEST(MultipleComparisonsTest, RelatedFieldsVariantTestsEveryCandidate)
+{
+    // K = 3, so both candidates have s = n - 1 and are judged on p itself. [0,1] shrinks to the
+    // single field 0; [1,2] is still tested in the same step and is homogeneous.
+    ScriptedTest shrinking;
+    shrinking.p = {{{0, 1}, 0.001}};
+    StepwiseRules rules{3};
+    rules.relatedFieldsVariant = true;
+    StepwiseSearch search;
+    search.Start(Samples(3), rules);
+    RunToEnd(search, shrinking);
+    EXPECT_EQ(shrinking.asked, (std::vector<Runs>{{{0, 1}, {1, 2}}}));
+    EXPECT_EQ(RunsOf(search.Homogeneous()), (Runs{{0, 0}, {1, 2}}));
+    ASSERT_EQ(search.IsolatedWarnings().size(), 1u);
+    EXPECT_EQ(search.IsolatedWarnings()[0].namedParams[0].second, "0;0");
+
+    // A homogeneous run from position 0 does not keep the later run from being tested: the
+    // subsets overlap and no field is left alone.
+    ScriptedTest bothAlike;
+    StepwiseSearch overlapping;
+    overlapping.Start(Samples(3), rules);
+    RunToEnd(overlapping, bothAlike);
+    EXPECT_EQ(RunsOf(overlapping.Homogeneous()), (Runs{{0, 1}, {1, 2}}));
+    EXPECT_TRUE(overlapping.IsolatedWarnings().empty());
 }
 
 TEST(MultipleComparisonsTest, OrderingBreaksTiesByTheSecondKey)
