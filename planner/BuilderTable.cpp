@@ -28,7 +28,7 @@ const BuilderEntry kBuilders[] = {
     {"IMannWhitneyU", BuildMannWU, ""},
     {"IKolmogorovSmirnov", BuildKSmirnowTwoSample, ""},
     {"IWaldWolfowitzRuns", BuildNothing, ""},
-    {"IMoses", BuildNothing, ""},
+    {"IMoses", BuildMoses, ""},
     {"IHodgesLehmannEstimateGroups", BuildHodgesLehmannTwoIndep, ""},
     {"IMedian", BuildNothing, ""},
     {"IKruskalWallis", BuildKruskalWOneWay, ""},
