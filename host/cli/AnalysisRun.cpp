@@ -16,6 +16,7 @@
 #include "host/present/PlanPrinter.h"
 #include "host/session/PreparedRecords.h"
 #include "host/session/ProgressReporter.h"
+#include "host/cli/ResultFiles.h"
 #include "host/present/Summary.h"
 #include "host/present/UnreportedTests.h"
 
@@ -110,15 +111,17 @@ private:
         return inputs;
     }
 
+    static std::string PlanOf(ComponentSession& session) {
+        try {
+            return session.Plan();
+        } catch (const LibraryError&) {
+            return "";  // a library without plans: results stay in the document's order
+        }
+    }
+
     // A planned test without a result is one this library cannot run yet; say so rather than
     // letting it vanish from the summary.
-    void ReportUnavailable(ComponentSession& session, const std::string& document) {
-        std::string plan;
-        try {
-            plan = session.Plan();
-        } catch (const LibraryError&) {
-            return;  // a library without plans: nothing to compare with
-        }
+    void ReportUnavailable(const std::string& plan, const std::string& document) {
         for (const std::string& name : UnreportedTests(plan, document)) {
             err_ << "npar: " << TestDisplayName(name) << " (" << name
                  << ") was requested, but this version of the library cannot run it; it has no result\n";
@@ -133,7 +136,7 @@ private:
             throw LibraryError("the library reported success but stored no result document");
         }
         // The summary lists the warnings in words; without it they go to stderr.
-        if (line_.quiet) PrintMessages(messages);
+        if (line_.quiet || line_.results == "-") PrintMessages(messages);
         std::vector<std::filesystem::path> written;
         try {
             written = container.Commit(line_.out, InputFiles());
@@ -141,16 +144,35 @@ private:
             err_ << "npar: " << error.what() << "\nnpar: the analysis ran, but its result document could not be written\n";
             return kExitAnalysisFailed;
         }
+        const std::string& document = container.Entries().front().data;
+        const SummaryOptions options{{line_.adjust, PlanOf(session)}, line_.verbose};
+        // Tidy results on standard output leave it to them alone.
+        std::ostream& notices = line_.results == "-" ? err_ : out_;
         int code = kExitSuccess;
-        if (!line_.quiet) code = Summarise(container.Entries().front().data, messages);
-        ReportUnavailable(session, container.Entries().front().data);
-        for (const std::filesystem::path& path : written) out_ << "Result document: " << path.string() << '\n';
+        if (!line_.quiet && line_.results != "-") code = Summarise(document, messages, options);
+        ReportUnavailable(options.facts.plan, document);
+        for (const std::filesystem::path& path : written) notices << "Result document: " << path.string() << '\n';
+        if (code == kExitSuccess && !line_.results.empty()) code = WriteResults(document, options.facts, notices);
         return code;
     }
 
-    int Summarise(const std::string& document, const std::vector<HostMessage>& messages) {
+    int WriteResults(const std::string& document, const FactOptions& options, std::ostream& notices) {
         try {
-            PrintSummary(out_, document, messages);
+            for (const auto& path : WriteTidyResults(line_.results, line_.format, document, options, out_))
+                notices << "Tidy results: " << path.string() << '\n';
+            return kExitSuccess;
+        } catch (const InputError& error) {
+            err_ << "npar: " << error.what() << "\nnpar: the analysis ran and its document was stored, but the tidy results could not be written\n";
+            return kExitAnalysisFailed;
+        } catch (const std::runtime_error& error) {
+            err_ << "npar: the result document was written but its tidy results cannot be made: " << error.what() << '\n';
+            return kExitAnalysisFailed;
+        }
+    }
+
+    int Summarise(const std::string& document, const std::vector<HostMessage>& messages, const SummaryOptions& options) {
+        try {
+            PrintSummary(out_, document, messages, options);
             return kExitSuccess;
         } catch (const std::runtime_error& error) {
             PrintMessages(messages);

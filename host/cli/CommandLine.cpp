@@ -1,5 +1,6 @@
 #include "host/cli/CommandLine.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -31,6 +32,12 @@ double ParseFraction(const std::string& option, const std::string& text) {
     return value;
 }
 
+Adjustment AdjustmentOption(const std::string& text) {
+    const auto method = AdjustmentNamed(text);
+    if (!method) throw UsageError("--adjust takes none, holm, bh or bonferroni, not \"" + text + "\"");
+    return *method;
+}
+
 using Setter = std::function<void(CommandLine&, const std::string&)>;
 
 struct OptionRule {
@@ -52,6 +59,10 @@ const std::map<std::string, OptionRule>& RunOptions() {
         {"--out", {true, false, false, [](CommandLine& c, const std::string& v) { c.out = v; }}},
         {"--library", {true, false, false, [](CommandLine& c, const std::string& v) { c.library = v; }}},
         {"--quiet", {false, true, false, [](CommandLine& c, const std::string&) { c.quiet = true; }}},
+        {"--verbose", {false, true, false, [](CommandLine& c, const std::string&) { c.verbose = true; }}},
+        {"--results", {true, false, false, [](CommandLine& c, const std::string& v) { c.results = v; }}},
+        {"--format", {true, false, false, [](CommandLine& c, const std::string& v) { c.format = v; }}},
+        {"--adjust", {true, false, false, [](CommandLine& c, const std::string& v) { c.adjust = AdjustmentOption(v); }}},
         {"--ordinal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.ordinal, v); }}},
         {"--nominal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.nominal, v); }}},
         {"--weight", {true, false, false, [](CommandLine& c, const std::string& v) { c.overrides.weight = v; }}},
@@ -89,6 +100,7 @@ void ReadOption(CommandLine& line, int argc, const char* const* argv, int& i, st
         inlineValue = true;
     }
     if (word == "-q") word = "--quiet";
+    if (word == "-v") word = "--verbose";
     const auto found = RunOptions().find(word);
     if (found == RunOptions().end()) throw UsageError("unknown option " + word);
     const OptionRule& rule = found->second;
@@ -103,8 +115,41 @@ void ReadOption(CommandLine& line, int argc, const char* const* argv, int& i, st
     rule.set(line, value);
 }
 
-void CheckRunLine(const CommandLine& line, const char* command) {
+std::string Extension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// The tidy results' format: from the file's extension, or --format for standard output.
+void CheckResultsFormat(CommandLine& line) {
+    if (line.results.empty()) {
+        if (!line.format.empty()) throw UsageError("--format applies only to --results");
+        return;
+    }
+    if (!line.format.empty() && line.format != "csv" && line.format != "json")
+        throw UsageError("--format takes csv or json, not \"" + line.format + "\"");
+    if (line.results == "-") {
+        if (line.format.empty()) throw UsageError("--results - (standard output) needs --format csv or --format json");
+        return;
+    }
+    const std::string extension = Extension(line.results);
+    if (extension != "csv" && extension != "json")
+        throw UsageError("--results " + line.results + ": the file name must end in .csv or .json (or use - with --format)");
+    if (!line.format.empty() && line.format != extension)
+        throw UsageError("--format " + line.format + " does not match the file name " + line.results);
+    line.format = extension;
+}
+
+void CheckRunLine(CommandLine& line, const char* command, const std::set<std::string>& seen) {
     if (line.data.empty()) throw UsageError(std::string("npar ") + command + " needs --data FILE.csv");
+    if (line.command == Command::Plan)
+        for (const char* option : {"--results", "--format", "--adjust", "--verbose"})
+            if (seen.count(option)) throw UsageError(std::string("npar plan runs no tests, so it takes no ") + option);
+    CheckResultsFormat(line);
     if (!line.params.empty() && !line.shortcuts.empty()) {
         throw UsageError("--params cannot be combined with " + line.shortcuts.front() +
                          ": describe the whole analysis in the parameter document, or leave --params out");
@@ -130,7 +175,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (word.rfind("-", 0) != 0) throw UsageError("unexpected argument \"" + word + "\" (options start with --)");
         ReadOption(line, argc, argv, i, seen);
     }
-    if (line.command == Command::Run || line.command == Command::Plan) CheckRunLine(line, argv[1]);
+    if (line.command == Command::Run || line.command == Command::Plan) CheckRunLine(line, argv[1], seen);
     if (line.command == Command::Info) {
         for (const std::string& option : seen) {
             if (option != "--library" && option != "--quiet") throw UsageError("npar info takes only --library, not " + option);

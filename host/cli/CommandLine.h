@@ -6,6 +6,7 @@
 
 #include "host/cli/FieldOverrides.h"
 #include "host/cli/ParamShortcuts.h"
+#include "host/present/Multiplicity.h"
 
 enum class Command { Run, Plan, Info, Help, Version };
 
@@ -17,6 +18,10 @@ struct CommandLine {
     std::string out = "npar-out";
     std::string library;  // empty: libnpar.so beside the executable
     bool quiet = false;
+    bool verbose = false;         // also the notes that only say all is well
+    std::string results;          // --results FILE.csv|FILE.json, or "-" for standard output
+    std::string format;           // csv or json: the format of --results
+    Adjustment adjust = Adjustment::None;
     FieldOverrides overrides;
     AnalysisRequest request;
     std::vector<std::string> shortcuts;  // the analysis options given, for error texts

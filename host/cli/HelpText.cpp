@@ -22,7 +22,7 @@ std::string HelpText() {
     return R"(npar: nonparametric hypothesis tests on a CSV file.
 
 Usage:
-  npar run  --data FILE.csv [analysis] [data options] [--out DIR] [--quiet]
+  npar run  --data FILE.csv [analysis] [data options] [--out DIR] [output options]
   npar plan --data FILE.csv [analysis] [data options]
   npar info [--library PATH]
   npar --help | --version
@@ -64,6 +64,18 @@ Data:
                            weight below 0.5 or missing are left out)
   A column of numbers is continuous, any other column nominal text; categories
   are ordered by value unless the model file lists them.
+
+Output (run):
+  --results FILE.csv|FILE.json
+                           tidy results, one row per test (docs/results.md);
+                           CSV puts comparisons and intervals in FILE_*.csv
+  --results - --format csv|json
+                           tidy results on standard output (no summary)
+  --adjust none|holm|bh|bonferroni
+                           decide on significances adjusted for the number
+                           of tests in the run (default none); the summary
+                           and the tidy results show both
+  --verbose, -v            also notes that only say all is well
 
 Other options:
   --out DIR                output folder (default ./npar-out); written only

@@ -154,6 +154,21 @@ std::string ShowPlaceholder(char kind, const std::string& value, long field, con
 
 }  // namespace
 
+std::vector<std::string> ConditionFields(const std::string& key, const std::vector<std::string>& placeholders,
+                                         const FieldDictionary& fields) {
+    std::vector<std::string> names;
+    const auto found = Hypotheses().find(key);
+    if (found == Hypotheses().end()) return names;
+    const std::string kinds = found->second.kinds;
+    for (size_t k = 0; k < placeholders.size() && k < kinds.size(); ++k) {
+        if (placeholders[k] == "__MISSING__") continue;
+        if (kinds[k] == 'F') names.push_back(FieldName(placeholders[k], fields));
+        if (kinds[k] == 'L')
+            for (const auto& item : SplitSemicolons(placeholders[k])) names.push_back(FieldName(item, fields));
+    }
+    return names;
+}
+
 bool HasHypothesisText(const std::string& key) { return Hypotheses().count(key) > 0; }
 
 std::string HypothesisText(const std::string& key, const std::vector<std::string>& placeholders,

@@ -17,6 +17,11 @@ struct FieldDictionary {
 std::string HypothesisText(const std::string& key, const std::vector<std::string>& placeholders,
                            const FieldDictionary& fields);
 
+// The names of the fields a result's Condition placeholders point at (single fields and field
+// lists), in placeholder order; empty for a key without a text of its own.
+std::vector<std::string> ConditionFields(const std::string& key, const std::vector<std::string>& placeholders,
+                                         const FieldDictionary& fields);
+
 // Whether `key` has a text of its own.
 bool HasHypothesisText(const std::string& key);
 

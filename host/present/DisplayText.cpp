@@ -45,3 +45,10 @@ std::string DisplayValue(const std::string& text) {
         std::snprintf(buffer, sizeof buffer, "%.6g", value);
     return buffer;
 }
+
+std::string ScreenLabel(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}

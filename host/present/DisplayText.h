@@ -13,3 +13,7 @@ std::string SubstitutePlaceholders(const std::string& pattern, const std::vector
 // A number as an analyst reads it: at most six significant digits ("33.3333333333333" -> "33.3333");
 // "__MISSING__" as "n/a"; text that is not a plain number (names, ">0.2") is returned unchanged.
 std::string DisplayValue(const std::string& text);
+
+// A name or value as shown on screen: one longer than `limit` bytes keeps its start (cut at a
+// character boundary) and says how long it was. Documents and tidy results keep the whole text.
+std::string ScreenLabel(const std::string& text, std::size_t limit = 120);

@@ -155,7 +155,7 @@ std::optional<Significance> DecidingSignificance(const AlgorithmResult& result) 
             // With the sample's own mean and deviation the normal test's significance is Lilliefors'.
             if (result.name == "OKolmogorovSmirnov" && TableValue(result.element, "Condition/isUseSample") == "true")
                 kind = "Lilliefors correction";
-            return Significance{*value, kind};
+            return Significance{*value, kind, candidate.path};
         }
     }
     return std::nullopt;

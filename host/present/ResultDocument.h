@@ -37,6 +37,8 @@ public:
     const std::vector<AlgorithmResult>& Algorithms() const { return algorithms_; }
     // Attributes of NonParametricTests ("sigLevel", "confidenceLevel", ...); "" when absent.
     std::string TestsAttribute(const char* name) const;
+    // The StatXML root, for the parts outside the tests (counts, header, field information).
+    pugi::xml_node Root() const { return doc_.child("StatXML"); }
 
 private:
     pugi::xml_document doc_;
@@ -57,6 +59,7 @@ std::vector<std::vector<std::string>> SimpleTableRows(pugi::xml_node algorithm, 
 struct Significance {
     std::string value;  // as written ("0.0123", ">0.2", "__MISSING__")
     std::string kind;   // "asymptotic, 2-sided", "exact, 1-sided", "Monte Carlo", ...
+    std::string path;   // where it was found, "StatisticsResult/ExactSig2Tailed"
 };
 std::optional<Significance> DecidingSignificance(const AlgorithmResult& result);
 

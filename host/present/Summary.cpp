@@ -1,101 +1,109 @@
 #include "host/present/Summary.h"
 
 #include <cstdio>
-#include <set>
 
-#include "host/present/ConditionTexts.h"
 #include "host/present/DisplayText.h"
 #include "host/present/MessageCatalogue.h"
-#include "host/input/NumberText.h"
-#include "host/present/ResultDocument.h"
+#include "host/present/SignificanceText.h"
 #include "host/present/TextTable.h"
 
 namespace {
 
-// Codes whose parameter is a field's position, which the dictionary turns into its name.
-bool NamesFieldByPosition(int code) {
-    static const std::set<int> codes = {220204, 220304, 220714, 220715, 220815, 220915, 221004, 221114, 221115,
-                                        221303, 221404, 221503, 221710, 221804, 221904, 222012, 222013, 222109,
-                                        222110, 222217, 222218, 222317, 222318, 222404, 222504, 222604};
-    return codes.count(code) > 0;
+std::string Shown(const MaybeNumber& number) { return number ? DisplayValue(number->text) : ""; }
+
+std::string Count(const MaybeNumber& number) { return number ? DisplayValue(number->text) : "an unknown number of"; }
+
+void PrintRecords(std::ostream& out, const RunFacts& run) {
+    if (!run.recordsRead) return;
+    out << "Records: " << Count(run.recordsRead) << " read";
+    if (run.droppedRecords && run.droppedRecords->value > 0) {
+        out << ", " << Count(run.droppedRecords) << " dropped before the tests ("
+            << (run.missingTreatment == "listwise" ? "listwise deletion or an unusable weight" : "an unusable weight")
+            << (run.badWeightRecords && run.badWeightRecords->value > 0 ? "; " + Count(run.badWeightRecords) + " with an unusable weight" : "")
+            << ")";
+    }
+    if (run.weightedRecords && run.recordsRead && run.weightedRecords->value != run.recordsRead->value)
+        out << "; weighted count " << Count(run.weightedRecords);
+    out << ". Each test's N counts the records it used"
+        << (run.missingTreatment == "listwise" ? "." : ", without those missing one of its fields.") << "\n\n";
 }
 
-std::string NoteText(const TestNote& note, const FieldDictionary& fields) {
-    std::vector<std::string> params = note.params;
-    if (NamesFieldByPosition(note.code))
-        for (auto& param : params) {
-            double index = 0;
-            const auto found = ParseNumber(param, index) ? fields.names.find(static_cast<long>(index)) : fields.names.end();
-            if (found != fields.names.end()) param = found->second;
-        }
-    return MessageText(note.code, params);
+std::string DecisionText(const TestFacts& test) {
+    if (test.decision == "reject") return "Reject the null hypothesis.";
+    if (test.decision == "retain") return "Retain the null hypothesis.";
+    if (test.decision == "none") return "No decision: " + test.reason + ".";
+    return "The test could not run" + (test.reason.empty() ? std::string(".") : ": " + test.reason);
 }
 
-// p-values keep four decimals, smaller ones three significant digits, so none reads as zero.
-std::string FormatSignificance(const std::string& text) {
-    if (!text.empty() && text[0] == '>') return ">" + FormatSignificance(text.substr(1));
-    double value = 0;
-    if (!ParseNumber(text, value)) return DisplayValue(text);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, value >= 0.001 || value == 0 ? "%.4f" : "%.3g", value);
-    return buffer;
+std::string SignificanceCell(const TestFacts& test, const RunFacts& run) {
+    if (!test.sig) return "n/a";
+    std::string kind = test.sigKind;
+    if (test.monteCarloLower && test.monteCarloUpper)
+        kind += ", " + DisplayValue(run.monteCarloLevel) + "% interval " + FormatSignificance(*test.monteCarloLower) +
+                " to " + FormatSignificance(*test.monteCarloUpper);
+    return FormatSignificance(*test.sig) + "\n(" + kind + ")";
 }
 
-const TestNote* FirstError(const AlgorithmResult& result) {
-    for (const auto& note : result.notes)
-        if (note.type == "error") return &note;
-    return nullptr;
-}
-
-std::string DecisionText(const AlgorithmResult& result, const FieldDictionary& fields) {
-    if (result.decision == "reject") return "Reject the null hypothesis.";
-    if (result.decision == "retain") return "Retain the null hypothesis.";
-    const TestNote* error = FirstError(result);
-    return "The test could not run" + (error ? ": " + NoteText(*error, fields) : std::string("."));
-}
-
-std::string SignificanceCell(const AlgorithmResult& result) {
-    const auto significance = DecidingSignificance(result);
-    if (!significance || significance->value == "__MISSING__") return "n/a";
-    return FormatSignificance(significance->value) + "\n(" + significance->kind + ")";
-}
-
-void PrintHypothesisTests(std::ostream& out, const ResultDocument& document) {
+void PrintHypothesisTests(std::ostream& out, const RunFacts& run) {
+    const bool adjusted = run.adjustment != Adjustment::None;
     std::vector<std::vector<std::string>> rows;
-    const auto& algorithms = document.Algorithms();
-    for (size_t k = 0; k < algorithms.size(); ++k) {
-        const auto& result = algorithms[k];
-        if (result.type == "confidence_interval") continue;
-        rows.push_back({std::to_string(k + 1), HypothesisText(result.conditionKey, result.placeholders, document.Fields()),
-                        TestDisplayName(result.name), SignificanceCell(result), DecisionText(result, document.Fields())});
+    for (const auto& test : run.tests) {
+        if (test.isEstimate) continue;
+        std::vector<std::string> row = {std::to_string(test.number), test.hypothesis, test.testName, SignificanceCell(test, run)};
+        if (adjusted) row.push_back(test.adjustedSig ? FormatSignificance(*test.adjustedSig) : "n/a");
+        row.push_back(DecisionText(test));
+        rows.push_back(row);
     }
     if (rows.empty()) return;
-    out << "Hypothesis test summary (significance level " << DisplayValue(document.TestsAttribute("sigLevel"))
-        << ")\n\n";
-    PrintTable(out, {{"#", 3}, {"Null hypothesis", 36}, {"Test", 24}, {"Sig.", 14}, {"Decision", 22}}, rows);
+    out << "Hypothesis test summary (significance level " << DisplayValue(std::to_string(run.sigLevel));
+    if (adjusted) out << "; decided on significances adjusted by " << AdjustmentTitle(run.adjustment) << " over the tests of this run";
+    out << ")\n\n";
+    std::vector<TextColumn> columns = {{"#", 3}, {"Null hypothesis", 34}, {"Test", 22}, {"Sig.", 14}};
+    if (adjusted) columns.push_back({"Adj. sig.", 9});
+    columns.push_back({"Decision", 22});
+    PrintTable(out, columns, rows);
     out << '\n';
 }
 
-void PrintIntervals(std::ostream& out, const ResultDocument& document) {
+std::string StatisticCell(const TestFacts& test) {
+    return test.statistic ? test.statisticName + " = " + Shown(test.statistic) : "";
+}
+
+std::string SignificancesCell(const TestFacts& test) {
+    std::string text;
+    for (const auto& significance : test.significances)
+        if (significance.value)
+            text += (text.empty() ? "" : "\n") + SignificanceColumnTitle(significance.column) + " " +
+                    FormatSignificance(*significance.value);
+    return text;
+}
+
+void PrintStatistics(std::ostream& out, const RunFacts& run) {
     std::vector<std::vector<std::string>> rows;
-    const auto& algorithms = document.Algorithms();
-    for (size_t k = 0; k < algorithms.size(); ++k) {
-        const auto& result = algorithms[k];
-        if (result.type != "confidence_interval") continue;
-        const std::string what = HypothesisText(result.conditionKey, result.placeholders, document.Fields());
-        const auto intervals = Intervals(result);
-        if (intervals.empty()) {
-            const TestNote* error = FirstError(result);
-            rows.push_back({std::to_string(k + 1), what,
-                            error ? "Could not be computed: " + NoteText(*error, document.Fields()) : "No interval requested."});
-        }
-        for (const auto& interval : intervals)
-            rows.push_back({std::to_string(k + 1), what, interval.method, DisplayValue(interval.estimate),
-                            DisplayValue(interval.lower), DisplayValue(interval.upper)});
+    for (const auto& test : run.tests)
+        if (!test.isEstimate && test.decision != "failed")
+            rows.push_back({std::to_string(test.number), Shown(test.n), StatisticCell(test), Shown(test.df),
+                            Shown(test.standardised), SignificancesCell(test)});
+    if (rows.empty()) return;
+    out << "Test statistics\n\n";
+    PrintTable(out, {{"#", 3}, {"N", 7}, {"Statistic", 26}, {"df", 4}, {"Std. stat.", 10}, {"Significances reported", 34}},
+               rows);
+    out << '\n';
+}
+
+void PrintIntervals(std::ostream& out, const RunFacts& run) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& test : run.tests) {
+        if (!test.isEstimate) continue;
+        if (test.estimates.empty())
+            rows.push_back({std::to_string(test.number), test.hypothesis,
+                            test.reason.empty() ? "No interval requested." : "Could not be computed: " + test.reason});
+        for (const auto& estimate : test.estimates)
+            rows.push_back({std::to_string(test.number), test.hypothesis, estimate.method, Shown(estimate.estimate),
+                            Shown(estimate.lower), Shown(estimate.upper)});
     }
     if (rows.empty()) return;
-    out << "Confidence interval summary (confidence level " << DisplayValue(document.TestsAttribute("confidenceLevel"))
-        << ")\n\n";
+    out << "Confidence interval summary (confidence level " << DisplayValue(run.confidenceLevel) << ")\n\n";
     PrintTable(out, {{"#", 3}, {"Estimate of", 36}, {"Method", 24}, {"Estimate", 10}, {"Lower", 10}, {"Upper", 10}},
                rows);
     out << '\n';
@@ -107,17 +115,18 @@ const char* NoteKind(const std::string& type) {
     return "error";
 }
 
-void PrintNotes(std::ostream& out, const ResultDocument& document, const std::vector<HostMessage>& messages) {
+void PrintNotes(std::ostream& out, const RunFacts& run, const std::vector<HostMessage>& messages, bool verbose) {
     std::vector<std::string> lines;
     for (const auto& message : messages)
         lines.push_back(std::string(message.type == kMessageError ? "Error" : "Warning") + ": " +
                         MessageText(message.code, message.args) + " [" + std::to_string(message.code) + "]");
-    const auto& algorithms = document.Algorithms();
-    for (size_t k = 0; k < algorithms.size(); ++k)
-        for (const auto& note : algorithms[k].notes)
-            if (&note != FirstError(algorithms[k]))  // that one is already the test's decision
-                lines.push_back("Test " + std::to_string(k + 1) + ", " + NoteKind(note.type) + ": " +
-                                NoteText(note, document.Fields()) + " [" + std::to_string(note.code) + "]");
+    for (const auto& test : run.tests)
+        for (const auto& note : test.notes) {
+            if (note.allIsWell && !verbose) continue;
+            if (note.type == "error" && note.text == test.reason) continue;  // already the test's decision
+            lines.push_back("Test " + std::to_string(test.number) + ", " + NoteKind(note.type) + ": " + note.text + " [" +
+                            std::to_string(note.code) + "]");
+        }
     if (lines.empty()) return;
     out << "Warnings and notes\n\n";
     for (const auto& line : lines) PrintListItem(out, line);
@@ -126,10 +135,16 @@ void PrintNotes(std::ostream& out, const ResultDocument& document, const std::ve
 
 }  // namespace
 
-void PrintSummary(std::ostream& out, const std::string& storedDocument, const std::vector<HostMessage>& messages) {
+void PrintSummary(std::ostream& out, const std::string& storedDocument, const std::vector<HostMessage>& messages,
+                  const SummaryOptions& options) {
     const ResultDocument document(storedDocument);
-    if (document.Algorithms().empty()) out << "The result document holds no test results.\n\n";
-    PrintHypothesisTests(out, document);
-    PrintIntervals(out, document);
-    PrintNotes(out, document, messages);
+    FactOptions facts = options.facts;
+    facts.labelLimit = kScreenLabelLimit;
+    const RunFacts run = ReadRunFacts(document, facts);
+    PrintRecords(out, run);
+    if (run.tests.empty()) out << "The result document holds no test results.\n\n";
+    PrintHypothesisTests(out, run);
+    PrintStatistics(out, run);
+    PrintIntervals(out, run);
+    PrintNotes(out, run, messages, options.verbose);
 }

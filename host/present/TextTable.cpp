@@ -1,21 +1,30 @@
 #include "host/present/TextTable.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
-void WrapParagraph(const std::string& paragraph, std::size_t width, std::vector<std::string>& lines) {
-    std::istringstream words(paragraph);
-    std::string line, word;
-    while (words >> word) {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// One pass over the paragraph: words are views into it and overlong ones are cut by moving the
+// view, so the cost stays linear in the paragraph's length however long one word is.
+void WrapParagraph(std::string_view paragraph, std::size_t width, std::vector<std::string>& lines) {
+    std::string line;
+    std::size_t next = 0;
+    while (next < paragraph.size()) {
+        while (next < paragraph.size() && IsBlank(paragraph[next])) ++next;
+        std::size_t end = next;
+        while (end < paragraph.size() && !IsBlank(paragraph[end])) ++end;
+        std::string_view word = paragraph.substr(next, end - next);
+        next = end;
         while (word.size() > width) {
-            if (!line.empty()) lines.push_back(line), line.clear();
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
+            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+            lines.emplace_back(word.substr(0, width));
+            word.remove_prefix(width);
         }
-        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(line), line.clear();
-        if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
+        if (!word.empty()) (line += line.empty() ? "" : " ") += word;
     }
     if (!line.empty() || lines.empty()) lines.push_back(line);
 }
@@ -35,8 +44,12 @@ void PrintLine(std::ostream& out, const std::vector<TextColumn>& columns, const 
 
 std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
-    std::istringstream paragraphs(text);
-    for (std::string paragraph; std::getline(paragraphs, paragraph);) WrapParagraph(paragraph, std::max<std::size_t>(width, 1), lines);
+    const std::string_view all(text);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        WrapParagraph(all.substr(start, end - start), std::max<std::size_t>(width, 1), lines);
+        start = end + 1;
+    }
     if (lines.empty()) lines.emplace_back();
     return lines;
 }

@@ -15,16 +15,14 @@ std::map<std::string, int> ReportedCounts(const std::string& document) {
     return counts;
 }
 
-// The Algorithm name a planned test reports under: the distribution-specific entries of the
-// Kolmogorov-Smirnov and Lilliefors tests share one result name.
+}  // namespace
+
 std::string ResultName(const std::string& planned) {
     for (const char* shared : {"OKolmogorovSmirnov", "OLilliefors"}) {
         if (planned.rfind(shared, 0) == 0) return shared;
     }
     return planned;
 }
-
-}  // namespace
 
 std::vector<std::string> UnreportedTests(const std::string& planXml, const std::string& document) {
     std::vector<std::string> missing;

@@ -193,17 +193,17 @@ TEST(SummaryHypotheses, EveryConditionKeyOfTheLibraryHasWords) {
 
 TEST(SummaryPrinting, OneRowPerTestWithHypothesisTestSignificanceAndDecision) {
     const std::string output = Summary();
-    EXPECT_EQ(output.rfind("Hypothesis test summary (significance level 0.05)", 0), 0u) << output;
-    const std::string hypotheses = Column(output, 5, 36);
+    const std::string table = output.substr(output.find("Hypothesis test summary (significance level 0.05)"));
+    const std::string hypotheses = Column(table, 5, 34);
     EXPECT_NE(hypotheses.find("The categories of spray occur with equal probabilities."), std::string::npos) << output;
     EXPECT_NE(hypotheses.find("The range of count is the same across categories of spray."), std::string::npos);
-    const std::string tests = Column(output, 43, 24);
+    const std::string tests = Column(table, 41, 22);
     EXPECT_NE(tests.find("Independent-samples Moses test of extreme reaction"), std::string::npos) << tests;
-    const std::string significances = Column(output, 69, 14);
+    const std::string significances = Column(table, 65, 14);
     for (const char* shown : {"0.2636 (asymptotic, 2-sided)", "0.0301 (asymptotic, 2-sided)", "0.5000 (exact, 2-sided)",
                               "1.23e-05 (exact, 1-sided, trimmed control group)", "n/a"})
         EXPECT_NE(significances.find(shown), std::string::npos) << shown << " in " << significances;
-    const std::string decisions = Column(output, 85, 22);
+    const std::string decisions = Column(table, 81, 22);
     EXPECT_NE(decisions.find("The test could not run: The Mann-Whitney test needs a continuous test field; field "
                              "count is not continuous."),
               std::string::npos)
@@ -211,8 +211,34 @@ TEST(SummaryPrinting, OneRowPerTestWithHypothesisTestSignificanceAndDecision) {
     EXPECT_NE(decisions.find("Reject the null hypothesis."), std::string::npos);
     EXPECT_NE(decisions.find("Retain the null hypothesis."), std::string::npos);
     // the estimate is no hypothesis test: it has its own table after this one
-    const std::string hypothesisTable = output.substr(0, output.find("Confidence interval summary"));
-    EXPECT_EQ(Column(hypothesisTable, 5, 36).find("Confidence interval"), std::string::npos) << hypothesisTable;
+    const std::string hypothesisTable = table.substr(0, table.find("Test statistics"));
+    EXPECT_EQ(Column(hypothesisTable, 5, 34).find("Confidence interval"), std::string::npos) << hypothesisTable;
+}
+
+TEST(SummaryPrinting, AMissingSignificanceIsNoDecisionEvenWhenTheDocumentSaysRetain) {
+    const std::string output = Summary();
+    const std::string table = output.substr(output.find("Hypothesis test summary"));
+    const std::string decisions = Column(table.substr(0, table.find("Test statistics")), 81, 22);
+    EXPECT_NE(decisions.find("No decision: the significance could not be computed."), std::string::npos) << decisions;
+    // four tests retain or reject; the fifth, with "n/a", must not be counted among them
+    std::size_t retains = 0;
+    for (std::size_t at = decisions.find("Retain"); at != std::string::npos; at = decisions.find("Retain", at + 1)) ++retains;
+    EXPECT_EQ(retains, 2u) << decisions;
+}
+
+TEST(SummaryPrinting, StatisticsTableShowsNStatisticDfAndEverySignificance) {
+    const std::string output = Summary();
+    const auto start = output.find("Test statistics");
+    ASSERT_NE(start, std::string::npos) << output;
+    const std::string statistics = output.substr(start, output.find("Confidence interval summary") - start);
+    // chi-square: N 24, its statistic by name, df 1
+    EXPECT_NE(statistics.find("1    24       chi-square = 1.25           1"), std::string::npos) << statistics;
+    // the binomial reports two significances; both are listed, each with its kind
+    const std::string reported = Column(statistics, 60, 34);
+    EXPECT_NE(reported.find("exact, 2-sided 0.0207"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("asymptotic, 2-sided 0.0301"), std::string::npos) << reported;
+    // a test that could not run has no statistics row
+    EXPECT_EQ(statistics.find("\n3 "), std::string::npos) << statistics;
 }
 
 TEST(SummaryPrinting, EstimatesShowEachMethodsBounds) {
@@ -228,20 +254,24 @@ TEST(SummaryPrinting, EstimatesShowEachMethodsBounds) {
 }
 
 TEST(SummaryPrinting, WarningsAndNotesInWordsAfterTheTables) {
-    const std::string output = Summary({{kMessageWarning, 220021, {"count ,weight"}}});
-    const auto start = output.find("Warnings and notes");
-    ASSERT_NE(start, std::string::npos) << output;
-    const std::string notes = Column(output.substr(start), 0, std::string::npos);
-    EXPECT_NE(notes.find("Warning: The chi-square test needs categorical fields; these continuous fields were not "
-                         "tested by it: count, weight. [220021]"),
-              std::string::npos)
-        << notes;
-    EXPECT_NE(notes.find("Test 1, note: 0 cells (0%) have expected frequencies less than 5. The minimum expected cell "
-                         "frequency is 12.3333. [220211]"),
-              std::string::npos)
-        << notes;
-    // the error that stopped test 3 is its decision and is not listed twice
-    EXPECT_EQ(notes.find("220715"), std::string::npos) << notes;
+    const std::string allIsWell = "Test 1, note: 0 cells (0%) have expected frequencies less than 5. The minimum expected "
+                                  "cell frequency is 12.3333. [220211]";
+    for (const bool verbose : {false, true}) {
+        std::ostringstream out;
+        PrintSummary(out, kDocument, {{kMessageWarning, 220021, {"count ,weight"}}}, {{}, verbose});
+        const std::string output = out.str();
+        const auto start = output.find("Warnings and notes");
+        ASSERT_NE(start, std::string::npos) << output;
+        const std::string notes = Column(output.substr(start), 0, std::string::npos);
+        EXPECT_NE(notes.find("Warning: The chi-square test needs categorical fields; these continuous fields were not "
+                             "tested by it: count, weight. [220021]"),
+                  std::string::npos)
+            << notes;
+        // a note that only says all is well is shown on request
+        EXPECT_EQ(notes.find(allIsWell) != std::string::npos, verbose) << notes;
+        // the error that stopped test 3 is its decision and is not listed twice
+        EXPECT_EQ(notes.find("220715"), std::string::npos) << notes;
+    }
 }
 
 TEST(SummaryPrinting, WrappingKeepsWordsWholeAndCutsOnlyOverlongOnes) {
@@ -253,6 +283,31 @@ TEST(SummaryPrinting, WrappingKeepsWordsWholeAndCutsOnlyOverlongOnes) {
     EXPECT_EQ(WrapText("0.0301\n(asymptotic, 2-sided)", 14),
               (std::vector<std::string>{"0.0301", "(asymptotic,", "2-sided)"}));
     EXPECT_EQ(WrapText("", 5), (std::vector<std::string>{""}));
+}
+
+TEST(SummaryPrinting, OverlongWordsAreCutInOnePassAndLongLabelsShortenedOnScreen) {
+    // a word of a million characters is cut into whole lines that give back every character
+    const std::string word(1'000'008, 'x');  // 27778 whole lines
+    const auto lines = WrapText("a " + word + " b", 36);
+    ASSERT_EQ(lines.size(), 2u + (word.size() + 35) / 36);
+    std::string joined;
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k) {
+        EXPECT_LE(lines[k].size(), 36u);
+        joined += lines[k];
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_EQ(lines.front(), "a");
+    EXPECT_EQ(lines.back(), "b");
+
+    // a 10 MB category label: the summary names it by its start and its length
+    std::string document = kDocument;
+    const std::string label(10'000'000, 'y');
+    const std::string brand = "displayValue=\"Brand B\"";
+    document.replace(document.find(brand), brand.size(), "displayValue=\"" + label + "\"");
+    std::ostringstream out;
+    PrintSummary(out, document, {});
+    EXPECT_LT(out.str().size(), 20'000u);
+    EXPECT_NE(Column(out.str(), 5, 34).find("(10000000 bytes in all)"), std::string::npos) << out.str();
 }
 
 }  // namespace

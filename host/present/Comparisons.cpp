@@ -1,0 +1,88 @@
+#include "host/present/Comparisons.h"
+
+#include "host/input/NumberText.h"
+
+namespace {
+
+pugi::xml_node Named(pugi::xml_node parent, const char* element, const char* name) {
+    return parent.find_child_by_attribute(element, "name", name);
+}
+
+// A sample identifier in words: a field index for related samples, a category code otherwise.
+std::string SampleName(const std::string& id, const AlgorithmResult& result, long groupField, const FieldDictionary& fields) {
+    double value = 0;
+    if (!ParseNumber(id, value)) return id;
+    const long index = static_cast<long>(value);
+    if (result.classification == "Related_Samples") {
+        const auto found = fields.names.find(index);
+        return found == fields.names.end() ? id : found->second;
+    }
+    const auto categories = fields.categories.find(groupField);
+    if (categories == fields.categories.end()) return id;
+    const auto found = categories->second.find(index);
+    return found == categories->second.end() ? id : found->second;
+}
+
+long GroupField(const AlgorithmResult& result, pugi::xml_node table) {
+    double value = -1;
+    const auto declared = TableValue(table, "fieldIndex");
+    if (declared && ParseNumber(*declared, value)) return static_cast<long>(value);
+    if (result.placeholders.size() > 1 && ParseNumber(result.placeholders[1], value)) return static_cast<long>(value);
+    return -1;
+}
+
+void ReadNumbers(const std::vector<std::string>& cells, ComparisonRow& row) {
+    auto at = [&cells](std::size_t k) { return k < cells.size() ? ReadNumber(cells[k]) : std::nullopt; };
+    row.statistic = at(2);
+    row.standardError = at(3);
+    row.standardised = at(4);
+    row.sig = at(5);
+    row.sigAdjusted = at(6);
+}
+
+void ReadPairs(const TestFacts& test, const FieldDictionary& fields, std::vector<ComparisonRow>& rows) {
+    const AlgorithmResult& result = *test.result;
+    const auto table = Named(result.element, "StructuredTable", "PairwiseResult");
+    if (!table) return;
+    const long group = GroupField(result, table);
+    for (const auto& cells : SimpleTableRows(table, "Content")) {
+        if (cells.size() < 2) continue;
+        ComparisonRow row;
+        row.test = test.number;
+        row.procedure = "pairwise";
+        row.sample1 = SampleName(cells[0], result, group, fields);
+        row.sample2 = SampleName(cells[1], result, group, fields);
+        ReadNumbers(cells, row);
+        rows.push_back(row);
+    }
+}
+
+void ReadSubsets(const TestFacts& test, const FieldDictionary& fields, std::vector<ComparisonRow>& rows) {
+    const AlgorithmResult& result = *test.result;
+    const auto table = Named(result.element, "StructuredTable", "StepwiseResult");
+    if (!table) return;
+    const long group = GroupField(result, table);
+    const auto info = SimpleTableRows(table, "StepwiseInfo");
+    const std::vector<std::string> order = info.empty() ? std::vector<std::string>() : info[0];
+    for (const auto& cells : SimpleTableRows(table, "Content")) {
+        double first = 0, last = 0;
+        if (cells.size() < 2 || !ParseNumber(cells[0], first) || !ParseNumber(cells[1], last)) continue;
+        ComparisonRow row;
+        row.test = test.number;
+        row.procedure = "stepwise";
+        for (auto k = static_cast<std::size_t>(first); k <= static_cast<std::size_t>(last) && k < order.size(); ++k)
+            row.subset.push_back(SampleName(order[k], result, group, fields));
+        if (!row.subset.empty()) row.sample1 = row.subset.front(), row.sample2 = row.subset.back();
+        ReadNumbers(cells, row);
+        rows.push_back(row);
+    }
+}
+
+}  // namespace
+
+std::vector<ComparisonRow> ReadComparisons(const TestFacts& test, const FieldDictionary& fields) {
+    std::vector<ComparisonRow> rows;
+    ReadPairs(test, fields, rows);
+    ReadSubsets(test, fields, rows);
+    return rows;
+}
