@@ -51,23 +51,11 @@ void MCContUnivariateVariable::AddRange(double x) {
     if (MCMV::IsMissing(maximum) || x > maximum) maximum = x;
 }
 
-void MCContUnivariateVariable::AddToInterval(double x, int64_t w) {
-    if (x == 0.0) {
-        zeroCount += w;
-        return;
-    }
-    auto it = std::lower_bound(bounds.begin(), bounds.end(), x);
-    if (it == bounds.end() || w == 0) return;
-    auto& [count, value] = intervals[static_cast<std::size_t>(it - bounds.begin())];
-    count += w;
-    if (count != 0) value += (x - value) * static_cast<double>(w) / static_cast<double>(count);
-}
-
 MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
     const int64_t w = WeightOf(*record);
     const double x = (*record)[static_cast<std::size_t>(fieldIndex)];
     if (phase == 2) {
-        AddToInterval(x, w);
+        bins.Add(x, w);
         return MCStatus();
     }
     if (IsRequested(kStatMeanStdDev)) AddMoments(x, w);
@@ -79,7 +67,7 @@ MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
 
 MCStatus MCContUnivariateVariable::EndPass() {
     if (phase == 2) {
-        if (zeroCount > 0) intervals.emplace_back(zeroCount, 0.0);
+        bins.Finish();
         active = false;
         return MCStatus();
     }
@@ -91,7 +79,7 @@ MCStatus MCContUnivariateVariable::EndPass() {
     if (status.IsError()) return status;
     if (IsRequested(kStatIntervals)) {
         phase = 2;
-        PrepareBounds();
+        bins.Prepare(minimum, maximum);
     } else {
         active = false;
     }
@@ -118,22 +106,4 @@ MCStatus MCContUnivariateVariable::ComputeHinges() {
     median = hinges.Median();
     upperHinge = hinges.Upper();
     return MCStatus();
-}
-
-// 400 equal intervals over [minimum, maximum], with 0 made a boundary when the range spans it;
-// the last bound is pushed past the maximum so that every value finds an interval.
-void MCContUnivariateVariable::PrepareBounds() {
-    const double step = (maximum - minimum) / static_cast<double>(kIntervalCount);
-    bounds.clear();
-    bool zeroPlaced = minimum > 0.0;
-    for (int64_t k = 1; k <= kIntervalCount; ++k) {
-        const double bound = minimum + static_cast<double>(k) * step;
-        if (!zeroPlaced && bound > 0.0) {
-            bounds.push_back(0.0);
-            zeroPlaced = true;
-        }
-        bounds.push_back(bound);
-    }
-    bounds.back() = maximum + 1.0;
-    intervals.assign(bounds.size(), {0, 0.0});
 }

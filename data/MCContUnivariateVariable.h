@@ -8,11 +8,12 @@
 #include "algcore/MCMV.h"
 #include "data/DescriptiveTypes.h"
 #include "data/HingeTracker.h"
+#include "data/IntervalBins.h"
 #include "data/MCUnivariateVariable.h"
 
 class MCContUnivariateVariable : public MCUnivariateVariable {
 public:
-    static constexpr int64_t kIntervalCount = 400;
+    static constexpr int64_t kIntervalCount = IntervalBins::kIntervalCount;
 
     MCContUnivariateVariable(int32_t fieldIndex, int32_t weightIndex);
 
@@ -28,14 +29,12 @@ public:
     double GetMedian() const { return median; }
     double GetLowerHinge() const { return lowerHinge; }
     double GetUpperHinge() const { return upperHinge; }
-    const IntervalList& GetIntervals() const { return intervals; }
+    const IntervalList& GetIntervals() const { return bins.Intervals(); }
 
 private:
     void AddMoments(double x, int64_t w);
     void AddRange(double x);
-    void AddToInterval(double x, int64_t w);
     MCStatus ComputeHinges();
-    void PrepareBounds();
 
     double mean = 0.0;
     double stdDev = 0.0;
@@ -44,10 +43,8 @@ private:
     double median = MCMV::Missing();
     double lowerHinge = MCMV::Missing();
     double upperHinge = MCMV::Missing();
-    IntervalList intervals;
+    IntervalBins bins;
     int64_t sumWeight = 0;
     double sumSquares = 0.0;
-    std::vector<double> bounds;
-    int64_t zeroCount = 0;
     int32_t phase = 1;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "algcore/MCMV.h"
@@ -23,4 +24,10 @@ inline std::string FormatOrMissing(double value)
 inline double PValueForDecision(double pValue)
 {
     return IsMissingValue(pValue) ? std::nan("") : pValue;
+}
+
+// A field position in a Condition table; a field that was never resolved reads as missing.
+inline std::string FieldIndexText(int64_t index)
+{
+    return index >= 0 ? result_tables::FormatInteger(index) : std::string("__MISSING__");
 }

@@ -84,3 +84,13 @@ void RadixSorter::SortByMagnitude(std::vector<std::pair<double, double>>& pairs)
     });
     std::vector<std::pair<double, double>>().swap(pairSwap_);
 }
+
+void RadixSorter::SortByValue(std::vector<std::pair<double, double>>& pairs)
+{
+    if (UseComparisonSort(pairs.size())) {
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return;
+    }
+    LsdSort(pairs, pairSwap_, [](const std::pair<double, double>& p) { return ToKey(p.first); });
+    std::vector<std::pair<double, double>>().swap(pairSwap_);
+}

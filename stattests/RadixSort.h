@@ -14,6 +14,8 @@ public:
     void Sort(std::vector<double>& values);
     // Sorts (value, payload) pairs by the absolute value of `first`.
     void SortByMagnitude(std::vector<std::pair<double, double>>& pairs);
+    // Sorts (value, payload) pairs by `first`.
+    void SortByValue(std::vector<std::pair<double, double>>& pairs);
 
 private:
     std::vector<uint64_t> keys_;

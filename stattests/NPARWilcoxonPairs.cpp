@@ -1,0 +1,42 @@
+#include "stattests/NPARWilcoxonPairs.h"
+
+#include "output/ResultTables.h"
+
+namespace {
+
+constexpr int32_t kNotTwoFields = 221009;
+
+}  // namespace
+
+NPARWilcoxonPairs::NPARWilcoxonPairs(std::unique_ptr<MCSettings> settings_)
+    : PairedDifferenceTest(std::move(settings_), kNotTwoFields)
+{
+}
+
+void NPARWilcoxonPairs::AddDifference(double d, int64_t w)
+{
+    differences.emplace_back(d, static_cast<double>(w));
+}
+
+void NPARWilcoxonPairs::ComputeStatistic()
+{
+    const auto n = static_cast<double>(positiveCount + negativeCount);
+    result = SignedRankTest(differences, n, ranker);
+    // The differences are not needed once ranked; a large sample should not hold them to the end.
+    std::vector<std::pair<double, double>>().swap(differences);
+    if (n == 0.0) {
+        // Every pair tied: no evidence against a zero median (the sign test says the same).
+        result.z = 0.0;
+        result.pTwoTailed = result.pOneTailed = 1.0;
+    }
+}
+
+void NPARWilcoxonPairs::AddStatisticsTable(XMLElement& algorithm) const
+{
+    XMLElement* table = result_tables::AddStructuredTable(algorithm, "StatisticsResult");
+    result_tables::AddIntegerAttribute(*table, "TotalN", GetTotalN());
+    result_tables::AddDoubleAttribute(*table, "TestStatistic", result.positiveRankSum);
+    result_tables::AddDoubleAttribute(*table, "StandardError", result.standardError);
+    result_tables::AddDoubleAttribute(*table, "StandardTestStatistic", result.z);
+    result_tables::AddDoubleAttribute(*table, "AsymptoticSig2Tailed", result.pTwoTailed);
+}
