@@ -27,7 +27,7 @@ const BuilderEntry kBuilders[] = {
     {"RHodgesLehmannEstimatePairs", BuildHodgesLehmannPairs, ""},
     {"IMannWhitneyU", BuildMannWU, ""},
     {"IKolmogorovSmirnov", BuildKSmirnowTwoSample, ""},
-    {"IWaldWolfowitzRuns", BuildNothing, ""},
+    {"IWaldWolfowitzRuns", BuildWaldWolfRuns, ""},
     {"IMoses", BuildMoses, ""},
     {"IHodgesLehmannEstimateGroups", BuildHodgesLehmannTwoIndep, ""},
     {"IMedian", BuildNothing, ""},

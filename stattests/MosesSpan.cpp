@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "stattests/LogChoose.h"
+
 namespace moses {
 
 namespace {
-
-double LogChoose(double a, double b) { return std::lgamma(a + 1.0) - std::lgamma(b + 1.0) - std::lgamma(a - b + 1.0); }
 
 // C(i + k - 2, i) for k kept control cases: with one kept case (k - 2 = -1) only i = 0 counts.
 double LogInnerPlacements(double i, double kept)

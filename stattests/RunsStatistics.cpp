@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "algcore/MCDistFun.h"
+#include "stattests/LogChoose.h"
 
 namespace runs {
 
@@ -28,6 +29,24 @@ RunsOutcome TestRuns(int64_t a, int64_t b, int64_t runCount)
     }
     out.significance = std::min(1.0, 2.0 * MCDistFun::UpperStdNorm(std::fabs(out.z)));
     return out;
+}
+
+double ExactRunsAtMost(int64_t a, int64_t b, int64_t runCount)
+{
+    const auto da = static_cast<double>(a);
+    const auto db = static_cast<double>(b);
+    const double logTotal = LogChoose(da + db, da);
+    double p = 0.0;
+    for (int64_t r = 2; r <= runCount; ++r) {
+        const auto j = static_cast<double>(r / 2);
+        if (r % 2 == 0) {
+            p += 2.0 * std::exp(LogChoose(da - 1.0, j - 1.0) + LogChoose(db - 1.0, j - 1.0) - logTotal);
+        } else {
+            p += std::exp(LogChoose(da - 1.0, j) + LogChoose(db - 1.0, j - 1.0) - logTotal) +
+                 std::exp(LogChoose(da - 1.0, j - 1.0) + LogChoose(db - 1.0, j) - logTotal);
+        }
+    }
+    return std::min(1.0, p);
 }
 
 }  // namespace runs

@@ -29,7 +29,6 @@ TEST(MosesCrossCheck, AgreesWithEnumerationInR)
 {
     NPAR_REQUIRE_R();
     const crosscheck::TemporaryText weighted(kWeightedCsv, ".csv");
-    const std::string weightedName = weighted.Path().substr(weighted.Path().rfind('/') + 1);
     const std::vector<TwoGroupCase> cases = {
         {"sleep, group 1 as control", "sleep.csv", "extra", "group", "", "", ""},
         {"sleep, group 2 as control", "sleep.csv", "extra", "group", "", "2", "1"},
@@ -37,21 +36,12 @@ TEST(MosesCrossCheck, AgreesWithEnumerationInR)
     };
     for (TwoGroupCase item : cases) {
         SCOPED_TRACE(item.name);
-        // The weighted table lives in the temporary folder, which Example() does not know.
-        const std::string data = *item.data ? crosscheck::Example(item.data) : weighted.Path();
+        if (!*item.data) item.data = weighted.Path().c_str();
         crosscheck::NparRun run;
-        const crosscheck::TemporaryText parameters(crosscheck::TwoGroupDocument(item, "IMoses"), ".xml");
-        std::vector<std::string> arguments = {"--data", data, "--params", parameters.Path(), "--nominal", item.group};
-        if (*item.weight) arguments.insert(arguments.end(), {"--weight", item.weight});
-        run = crosscheck::RunNpar(arguments);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const AlgorithmResult* result = crosscheck::SingleResult(run, "IMoses", item.field);
+        const AlgorithmResult* result = crosscheck::RunTwoGroups(item, "IMoses", "IMoses", run);
         ASSERT_NE(result, nullptr);
         ASSERT_NE(result->decision, "unknown") << run.output;
-        std::string script = crosscheck::RTwoGroups(item);
-        if (!*item.data) script.replace(script.find("read.csv('") + 10, script.find("')") - script.find("read.csv('") - 10, data);
-        const std::vector<double> r = crosscheck::RunR(
-            script +
+        const std::vector<double> r = crosscheck::RunR(crosscheck::RTwoGroups(item) +
             "m <- length(x1); n <- length(x2); r <- rank(c(x1, x2)); rc <- sort(r[1:m])\n"
             "h <- max(1, floor(0.05 * m)); s <- floor(rc[m] - rc[1] + 1.5); st <- floor(rc[m - h] - rc[h + 1] + 1.5)\n"
             "cmb <- combn(m + n, m); p <- mean(cmb[m, ] - cmb[1, ] + 1 <= s)\n"

@@ -4,6 +4,12 @@
 
 namespace crosscheck {
 
+namespace {
+
+std::string DataPath(const char* data) { return data[0] == '/' ? std::string(data) : Example(data); }
+
+}  // namespace
+
 std::string Text(double value)
 {
     char text[40];
@@ -29,7 +35,8 @@ const AlgorithmResult* RunTwoGroups(const TwoGroupCase& item, const std::string&
                                     NparRun& run, const std::string& options)
 {
     const TemporaryText parameters(TwoGroupDocument(item, entry, options), ".xml");
-    std::vector<std::string> arguments = {"--data", Example(item.data), "--params", parameters.Path()};
+    std::vector<std::string> arguments = {"--data", DataPath(item.data), "--params", parameters.Path(), "--nominal",
+                                          item.group};
     if (*item.weight)
         arguments.insert(arguments.end(), {"--weight", item.weight});
     run = RunNpar(arguments);
@@ -44,7 +51,7 @@ std::string RTwoGroups(const TwoGroupCase& item)
     const std::string w = *item.weight ? "round(d[['" + std::string(item.weight) + "']])" : "rep(1, nrow(d))";
     const std::string levels = *item.first ? std::string("c('") + item.first + "', '" + item.second + "')"
                                            : "sort(unique(as.character(d[['" + g + "']])))[1:2]";
-    return "d <- read.csv('" + Example(item.data) + "')\n"
+    return "d <- read.csv('" + DataPath(item.data) + "')\n"
            "w <- " + w + "; lv <- " + levels + "; g <- as.character(d[['" + g + "']])\n"
            "keep <- !is.na(d[['" + f + "']]) & !is.na(w) & w >= 0.5 & !is.na(g)\n"
            "pick <- function(l) { k <- keep & g == l; rep(d[['" + f + "']][k], w[k]) }\n"
@@ -59,7 +66,7 @@ std::string PythonTwoGroups(const TwoGroupCase& item)
     const std::string levels = *item.first ? std::string("['") + item.first + "', '" + item.second + "']"
                                            : "sorted(d['" + g + "'].dropna().astype(str).unique())[:2]";
     return "import numpy as np, pandas as pd\n"
-           "d = pd.read_csv('" + Example(item.data) + "')\n"
+           "d = pd.read_csv('" + DataPath(item.data) + "')\n"
            "w = " + w + "\nlv = " + levels + "\ng = d['" + g + "'].astype(str)\n"
            "keep = d['" + f + "'].notna() & w.notna() & (w >= 0.5)\n"
            "def pick(l):\n"

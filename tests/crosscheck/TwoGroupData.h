@@ -11,7 +11,7 @@ namespace crosscheck {
 
 struct TwoGroupCase {
     const char* name;
-    const char* data;
+    const char* data;    // a file of examples/, or an absolute path
     const char* field;
     const char* group;
     const char* weight;  // "" for none
@@ -23,8 +23,8 @@ struct TwoGroupCase {
 // groups given by value when the case names them; `options` are more elements of the entry.
 std::string TwoGroupDocument(const TwoGroupCase& item, const std::string& entry, const std::string& options = "");
 
-// Runs the document on the case's data (weighted when it names a weight) and returns the one
-// result of `algorithm`, or null with the test failed.
+// Runs the document on the case's data (weighted when it names a weight, the grouping field
+// nominal) and returns the one result of `algorithm`, or null with the test failed.
 const AlgorithmResult* RunTwoGroups(const TwoGroupCase& item, const std::string& entry, const std::string& algorithm,
                                     NparRun& run, const std::string& options = "");
 
