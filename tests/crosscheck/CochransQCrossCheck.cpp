@@ -36,7 +36,7 @@ const CochranCase kCases[] = {
 
 const std::vector<std::string> kFields = {"hot.Jun", "hot.Jul", "hot.Aug"};
 
-std::string ParameterDocument()
+std::string ParameterDocument(const std::string& comparison = "none")
 {
     std::string doc = "<parameters><list name=\"relatedVariables\" of=\"string\">";
     for (const auto& field : kFields)
@@ -45,7 +45,7 @@ std::string ParameterDocument()
            "</list><bool name=\"isAutomaticallyRelated\">false</bool>"
            "<settings name=\"RCochransQ\"><bool name=\"isSelected\">true</bool>"
            "<string name=\"classFormation\">getFromData</string>"
-           "<string name=\"typeOfMultipleComparison\">none</string></settings></parameters>";
+           "<string name=\"typeOfMultipleComparison\">" + comparison + "</string></settings></parameters>";
 }
 
 void Compare(const CochranCase& item, bool withSciPy)
@@ -97,6 +97,59 @@ void Compare(const CochranCase& item, bool withSciPy)
     EXPECT_TRUE(RelativelyNear(Number(*found, "StatisticsResult/TestStatistic"), statsmodels[0], kTolerance)) << "Q";
     EXPECT_TRUE(RelativelyNear(Number(*found, "StatisticsResult/AsymptoticSig2Tailed"), statsmodels[1], kTolerance))
         << "p";
+}
+
+// The pairwise z of fields i and j is coin's symmetry_test of the 0/1 responses, blocked by
+// case, with the contrast +1 for field i and -1 for field j: its conditional variance within the
+// cases is 2 (k T - sum R^2) / (k (k - 1)), the same closed form. Tolerance 1e-10 relative for z
+// and p: coin forms the variance through its general linear-statistic machinery, another order
+// of rounding.
+void ComparePairs(const CochranCase& item)
+{
+    SCOPED_TRACE(item.name);
+    const crosscheck::TemporaryText data("", ".csv");
+    const std::vector<double> r = crosscheck::RunR(
+        "suppressMessages(library(coin))\n"
+        "d <- read.csv('" + crosscheck::Example("summer_days.csv") + "')\n"
+        "d$w <- " + (*item.weightFormula ? std::string(item.weightFormula) : std::string("1")) + "\n"
+        "write.csv(d, '" + data.Path() + "', row.names = FALSE)\n"
+        "e <- d[rep(seq_len(nrow(d)), d$w), ]\n"
+        // npar counts as success the first case's category in the first field.
+        "x <- 1 * (as.matrix(e[, c('hot.Jun', 'hot.Jul', 'hot.Aug')]) == d$hot.Jun[1]); n <- nrow(x); k <- ncol(x)\n"
+        "long <- data.frame(y = as.vector(x), f = factor(rep(1:k, each = n)), b = factor(rep(1:n, times = k)))\n"
+        "out <- c()\n"
+        "for (i in 1:(k - 1)) for (j in (i + 1):k) {\n"
+        "  xt <- function(data) matrix(as.numeric(data$f == i) - as.numeric(data$f == j), ncol = 1)\n"
+        "  st <- symmetry_test(y ~ f | b, data = long, xtrafo = xt, teststat = 'scalar')\n"
+        "  p <- pvalue(st)\n"
+        "  out <- c(out, statistic(st, 'standardized'), p, min(1, p * k * (k - 1) / 2))\n"
+        "}\n"
+        "cat(sprintf('%.17g', out), '\\n')\n");
+    const crosscheck::TemporaryText parameters(ParameterDocument("pairWise"), ".xml");
+    std::vector<std::string> arguments = {"--data", data.Path(), "--params", parameters.Path()};
+    if (*item.weightFormula)
+        arguments.insert(arguments.end(), {"--weight", "w"});
+    const auto run = crosscheck::RunNpar(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const AlgorithmResult* found = crosscheck::SingleResult(run, "RCochransQ", kFields[0]);
+    ASSERT_NE(found, nullptr);
+    const auto rows = SimpleTableRows(found->element, "PairwiseResult/Content");
+    ASSERT_EQ(rows.size() * 3, r.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 7u);
+        EXPECT_TRUE(RelativelyNear(std::stod(rows[i][4]), r[3 * i], 1e-10)) << "z of pair " << i;
+        EXPECT_TRUE(RelativelyNear(std::stod(rows[i][5]), r[3 * i + 1], 1e-10)) << "p of pair " << i;
+        EXPECT_TRUE(RelativelyNear(std::stod(rows[i][6]), r[3 * i + 2], 1e-10)) << "adjusted p of pair " << i;
+    }
+}
+
+TEST(CochransQCrossCheck, PairwiseZAgreesWithCoinSymmetryTest)
+{
+    NPAR_REQUIRE_R();
+    for (const auto& item : kCases) {
+        if (item.repeatCases)
+            ComparePairs(item);
+    }
 }
 
 TEST(CochransQCrossCheck, AgreesWithFriedmanTestOnTheZeroOneMatrixAndStatsmodels)

@@ -34,6 +34,8 @@ const FriedmanCase kCases[] = {
     {"June, July and August temperatures", "summer_days.csv", {"Temp.Jun", "Temp.Jul", "Temp.Aug"}, ""},
     {"rounding times weighted 1 to 3", "roundingtimes.csv", {"round_out", "narrow_angle", "wide_angle"},
      "d$player %% 3 + 1"},
+    {"warpbreaks cells side by side, six fields", "warpbreaks_wide.csv", {"A.L", "A.M", "A.H", "B.L", "B.M", "B.H"},
+     ""},
     {"temperatures in another field order, weighted by day parity", "summer_days.csv",
      {"Temp.Jul", "Temp.Aug", "Temp.Jun"}, "ifelse(d$Day %% 2 == 0, 2, 5)"},
 };
@@ -46,7 +48,7 @@ std::string RList(const std::vector<std::string>& fields)
     return list + ")";
 }
 
-std::string ParameterDocument(const FriedmanCase& item)
+std::string ParameterDocument(const FriedmanCase& item, const std::string& comparison = "none")
 {
     std::string doc = "<parameters><list name=\"relatedVariables\" of=\"string\">";
     for (const auto& field : item.fields)
@@ -54,7 +56,7 @@ std::string ParameterDocument(const FriedmanCase& item)
     return doc +
            "</list><bool name=\"isAutomaticallyRelated\">false</bool>"
            "<settings name=\"RFriedmansTwoWayByRanks\"><bool name=\"isSelected\">true</bool>"
-           "<string name=\"typeOfMultipleComparison\">none</string></settings>"
+           "<string name=\"typeOfMultipleComparison\">" + comparison + "</string></settings>"
            "<settings name=\"RKendallsCoefficient\"><bool name=\"isSelected\">true</bool>"
            "<string name=\"typeOfMultipleComparison\">none</string></settings></parameters>";
 }
@@ -117,6 +119,117 @@ TEST(FriedmanCrossCheck, AgreesWithRFriedmanTest)
     NPAR_REQUIRE_R();
     for (const auto& item : kCases)
         Compare(item);
+}
+
+// Runs npar on the case with the comparison type; the data path is the example's or, weighted,
+// the file the R lines wrote.
+crosscheck::NparRun RunCase(const FriedmanCase& item, const std::string& comparison, const std::string& weightedData)
+{
+    const bool weighted = *item.weightFormula != '\0';
+    const crosscheck::TemporaryText parameters(ParameterDocument(item, comparison), ".xml");
+    std::vector<std::string> arguments = {"--data", weighted ? weightedData : crosscheck::Example(item.data),
+                                          "--params", parameters.Path()};
+    if (weighted)
+        arguments.insert(arguments.end(), {"--weight", "w"});
+    return crosscheck::RunNpar(arguments);
+}
+
+double Cell(const std::string& text) { return std::stod(text); }
+
+// Pairwise rows against the closed form on R's within-case ranks: d = difference of mean
+// ranks, SE = sqrt(k (k + 1) / (6 N)), z = d / SE, p = 2 P(Z > |z|), Bonferroni over k (k - 1) / 2.
+void ComparePairs(const FriedmanCase& item)
+{
+    SCOPED_TRACE(item.name);
+    const crosscheck::TemporaryText weightedData("", ".csv");
+    const std::vector<double> r = crosscheck::RunR(
+        RCases(item, weightedData.Path()) +
+        "n <- nrow(m); k <- ncol(m); means <- colMeans(t(apply(m, 1, rank))); se <- sqrt(k * (k + 1) / (6 * n))\n"
+        "out <- c()\n"
+        "for (i in 1:(k - 1)) for (j in (i + 1):k) {\n"
+        "  d <- means[i] - means[j]; z <- d / se; p <- 2 * pnorm(-abs(z))\n"
+        "  out <- c(out, i - 1, j - 1, d, se, z, p, min(1, p * k * (k - 1) / 2))\n"
+        "}\n"
+        "cat(sprintf('%.17g', out), '\\n')\n");
+    const auto run = RunCase(item, "pairWise", weightedData.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const AlgorithmResult* friedman = crosscheck::SingleResult(run, "RFriedmansTwoWayByRanks", item.fields[0]);
+    ASSERT_NE(friedman, nullptr);
+    const auto rows = SimpleTableRows(friedman->element, "PairwiseResult/Content");
+    ASSERT_EQ(rows.size() * 7, r.size());
+    const char* names[] = {"first", "second", "d", "SE", "z", "p", "adjusted p"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 7u);
+        for (std::size_t c = 0; c < 7; ++c) {
+            const double expected = r[i * 7 + c];
+            if (c < 2 || expected == 0.0)
+                EXPECT_EQ(Cell(rows[i][c]), expected) << names[c] << " of pair " << i;
+            else
+                EXPECT_TRUE(RelativelyNear(Cell(rows[i][c]), expected, kTolerance)) << names[c] << " of pair " << i;
+        }
+    }
+}
+
+// Every homogeneous subset of several fields against friedman.test on those fields alone, with
+// the step-down adjustment 1 - (1 - p)^(k / m) (p itself for m >= k - 1). Returns how many
+// subsets it compared.
+std::size_t CompareSubsets(const FriedmanCase& item)
+{
+    SCOPED_TRACE(item.name);
+    const crosscheck::TemporaryText weightedData("", ".csv");
+    crosscheck::RunR(RCases(item, weightedData.Path()) + "cat(0, '\\n')\n");  // writes the weighted data
+    const auto run = RunCase(item, "stepWise", weightedData.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const AlgorithmResult* friedman = crosscheck::SingleResult(run, "RFriedmansTwoWayByRanks", item.fields[0]);
+    if (friedman == nullptr)
+        return 0;
+    const auto info = SimpleTableRows(friedman->element, "StepwiseResult/StepwiseInfo");
+    const auto subsets = SimpleTableRows(friedman->element, "StepwiseResult/Content");
+    EXPECT_EQ(info.size(), 2u);
+    EXPECT_FALSE(subsets.empty());
+    if (info.size() != 2u)
+        return 0;
+    std::size_t tested = 0;
+    for (const auto& row : subsets) {
+        const int first = std::stoi(row[0]);
+        const int last = std::stoi(row[1]);
+        if (first == last) {
+            EXPECT_EQ(row[2], "__MISSING__");
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (int p = first; p <= last; ++p)
+            fields.push_back(run.document->Fields().names.at(std::stol(info[0][static_cast<std::size_t>(p)])));
+        const std::vector<double> r = crosscheck::RunR(
+            RCases(item, weightedData.Path()) + "s <- m[, " + RList(fields) + "]; f <- friedman.test(s)\n"
+            "k <- " + std::to_string(item.fields.size()) + "; size <- ncol(s); p <- f$p.value\n"
+            "a <- if (size >= k - 1) p else 1 - (1 - p)^(k / size)\n"
+            "cat(sprintf('%.17g', c(f$statistic, p, a)), '\\n')\n");
+        EXPECT_EQ(r.size(), 3u);
+        if (r.size() != 3u)
+            continue;
+        EXPECT_TRUE(RelativelyNear(Cell(row[2]), r[0], kTolerance)) << "Q of subset " << first << "-" << last;
+        EXPECT_TRUE(RelativelyNear(Cell(row[5]), r[1], kTolerance)) << "p of subset " << first << "-" << last;
+        EXPECT_TRUE(RelativelyNear(Cell(row[6]), r[2], kTolerance)) << "adjusted p of subset " << first << "-" << last;
+        ++tested;
+    }
+    return tested;
+}
+
+TEST(FriedmanCrossCheck, PairwiseComparisonsAgreeWithTheClosedFormInR)
+{
+    NPAR_REQUIRE_R();
+    for (const auto& item : kCases)
+        ComparePairs(item);
+}
+
+TEST(FriedmanCrossCheck, StepwiseSubsetsAgreeWithFriedmanTestOnTheSubset)
+{
+    NPAR_REQUIRE_R();
+    std::size_t tested = 0;
+    for (const auto& item : kCases)
+        tested += CompareSubsets(item);
+    EXPECT_GT(tested, 0u) << "no case gave a subset of several fields to compare";
 }
 
 TEST(FriedmanCrossCheck, AgreesWithSciPyFriedmanChiSquare)
