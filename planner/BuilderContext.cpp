@@ -71,19 +71,6 @@ int32_t BuilderContext::ResolveTestField(int32_t missingCode, int32_t notFoundCo
     return field;
 }
 
-std::vector<int32_t> BuilderContext::ResolveRelatedFields(int32_t missingCode, int32_t notFoundCode,
-                                                          std::size_t minimum, int32_t tooFewCode,
-                                                          std::initializer_list<int32_t> kinds, int32_t kindCode) {
-    std::vector<int32_t> fields = ResolveFields("variableName", missingCode, notFoundCode);
-    if (!HasError() && fields.size() < minimum) Fail(tooFewCode);
-    for (int32_t field : fields) {
-        if (!CheckKind(field, kinds, kindCode)) return {};
-    }
-    if (HasError()) return {};
-    out_->AddSetting("variableIndex", fields);
-    return fields;
-}
-
 void BuilderContext::Fail(int32_t code, std::vector<std::string> params) {
     if (HasError()) return;
     status_ = MCStatus::Error(code);

@@ -66,13 +66,6 @@ public:
     int32_t ResolveTestField(int32_t missingCode, int32_t notFoundCode,
                              std::initializer_list<int32_t> kinds, int32_t kindCode);
 
-    // The related fields named by "variableName" (a list), at least `minimum` of them, each of
-    // one of the `kinds`, written as the integer list "variableIndex". Errors as ResolveFields
-    // and CheckKind, `tooFewCode` for a short list; empty when the list is unusable.
-    std::vector<int32_t> ResolveRelatedFields(int32_t missingCode, int32_t notFoundCode, std::size_t minimum,
-                                              int32_t tooFewCode, std::initializer_list<int32_t> kinds,
-                                              int32_t kindCode);
-
     // Records an error; only the first one is kept (with its parameters).
     void Fail(int32_t code, std::vector<std::string> params = {});
     bool HasError() const { return status_.IsError(); }

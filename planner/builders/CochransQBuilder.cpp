@@ -12,6 +12,7 @@
 #include "planner/BuilderContext.h"
 #include "planner/Builders.h"
 #include "planner/NPARPlanner.h"
+#include "planner/builders/RelatedFields.h"
 #include "stattests/NPARCochransQ.h"
 
 namespace {
@@ -64,8 +65,9 @@ MCStatus BuildCochransQ(NPARPlanner& planner, const MCSettings& entry, const std
     BuilderContext ctx(planner, entry);
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const std::vector<int32_t> fields = ctx.ResolveRelatedFields(
-        kNoFields, kNotFound, 2, kTooFewFields, {kKindNumericCategorical, kKindStringCategorical}, kNotDichotomous);
+    const RelatedFieldCodes fieldCodes{kNoFields, kNotFound, kTooFewFields, 0, kNotDichotomous};
+    const std::vector<int32_t> fields =
+        ResolveRelatedFields(ctx, fieldCodes, 2, -1, {kKindNumericCategorical, kKindStringCategorical});
     if (!ctx.HasError())
         CopySuccesses(ctx, fields);
     if (!ctx.HasError())

@@ -5,6 +5,7 @@
 #include "algcore/MCVarList.h"
 #include "planner/BuilderContext.h"
 #include "planner/NPARPlanner.h"
+#include "planner/builders/RelatedFields.h"
 
 namespace {
 
@@ -25,15 +26,13 @@ MCStatus BuildRankedRelated(NPARPlanner& planner, const MCSettings& entry, const
     BuilderContext ctx(planner, entry);
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
-    const std::vector<int32_t> fields = ctx.ResolveRelatedFields(codes.missing, codes.notFound, 2, codes.tooFewFields,
-                                                                 {kKindContinuous}, codes.notContinuous);
+    const RelatedFieldCodes fieldCodes{codes.missing, codes.notFound, codes.tooFewFields, 0, codes.notContinuous};
+    const std::vector<int32_t> fields = ResolveRelatedFields(ctx, fieldCodes, 2, -1, {kKindContinuous});
     if (!ctx.HasError())
         CopyComparison(ctx, codes.badComparison);
     ctx.RequestOriginStatistics();
     auto test = create(ctx.TakeSettings());
-    if (!ctx.HasError()) {
-        for (int32_t field : fields)
-            planner.RequestFieldStatistics(field);
-    }
+    if (!ctx.HasError())
+        RequestRelatedStatistics(ctx, fields);
     return ctx.Finish(std::move(test), WorkerChoice::kDefault, -1);
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-using related::Messages;
-using related::Number;
-using related::RelatedRun;
-using related::Rows;
-using related::Table;
-using related::TableRows;
-using related::Value;
+using k_related::Messages;
+using k_related::Number;
+using k_related::FieldsRun;
+using k_related::Rows;
+using k_related::Table;
+using k_related::TableRows;
+using k_related::Value;
 
 // Three fields with categories 1 and 2 (codes 0 and 1).
 std::vector<std::unique_ptr<IMCVariable>> Dichotomous(std::size_t count = 3)
@@ -38,7 +38,7 @@ const std::vector<std::vector<double>> kCases = {{1, 1, 1}, {1, 1, 0}, {1, 0, 0}
 
 TEST(CochransQTest, StatisticByHand)
 {
-    RelatedRun run(Dichotomous(), kCases);
+    FieldsRun run(Dichotomous(), kCases);
     const XMLElement& result = run.RunOne("RCochransQ", kFields);
     EXPECT_EQ(Value(result, "Condition/ConditionKey"), "DefaultAllDistinctValuesUsed_R_CochransQ_1");
     EXPECT_EQ(Value(result, "Condition/%0"), "0;1;2");
@@ -52,7 +52,7 @@ TEST(CochransQTest, StatisticByHand)
 TEST(CochransQTest, PercentagesAreTruncated)
 {
     // Successes (code 1) in 5/6, 3/6 and 1/6 of the cases: 83.3 -> 83, 16.6 -> 16.
-    RelatedRun run(Dichotomous(), kCases);
+    FieldsRun run(Dichotomous(), kCases);
     const XMLElement& result = run.RunOne("RCochransQ", kFields);
     const XMLElement* content = Table(*Table(result, "TwoClassComparison"), "Content");
     ASSERT_NE(content, nullptr);
@@ -60,7 +60,7 @@ TEST(CochransQTest, PercentagesAreTruncated)
     EXPECT_EQ(Rows(*content), (std::vector<std::string>{"17;83", "50;50", "84;16"}));
 
     // Successes in 1/3 of the cases give 33 and 67, in 2/3 of them 66 and 34.
-    RelatedRun third(Dichotomous(), {{1, 0, 0}, {0, 1, 1}, {0, 1, 1}});
+    FieldsRun third(Dichotomous(), {{1, 0, 0}, {0, 1, 1}, {0, 1, 1}});
     EXPECT_EQ(TableRows(third.RunOne("RCochransQ", kFields), "TwoClassComparison", "Content"),
               (std::vector<std::string>{"67;33", "34;66", "34;66"}));
 }
@@ -73,7 +73,7 @@ TEST(CochransQTest, SuccessFromTheFirstRecord)
     for (const auto& row : kCases)
         flipped.push_back(row);
     flipped.erase(flipped.begin() + 5);  // the (0,0,0) case moved to the front
-    RelatedRun run(Dichotomous(), flipped);
+    FieldsRun run(Dichotomous(), flipped);
     const XMLElement& result = run.RunOne("RCochransQ", kFields);
     EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
     EXPECT_EQ(TableRows(result, "TwoClassComparison", "Content"),
@@ -85,7 +85,7 @@ TEST(CochransQTest, ListedSuccesses)
     // Category value 2 is code 1, as the first record would choose.
     MCSettings byValue;
     byValue.AddSetting("successCategoryList", std::vector<std::string>{"2"});
-    RelatedRun run(Dichotomous(), kCases);
+    FieldsRun run(Dichotomous(), kCases);
     const XMLElement& result = run.RunOne("RCochransQ", kFields, byValue);
     EXPECT_EQ(Value(result, "Condition/ConditionKey"), "CategoryListsAreSpecified_R_CochransQ_1");
     EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
@@ -96,12 +96,12 @@ TEST(CochransQTest, ListedSuccesses)
         texts.push_back(fixtures::Strings(name, {"no", "yes"}));
     MCSettings byText;
     byText.AddSetting("successCategoryList", std::vector<std::string>{"yes"});
-    RelatedRun textRun(std::move(texts), kCases);
+    FieldsRun textRun(std::move(texts), kCases);
     EXPECT_NEAR(Number(textRun.RunOne("RCochransQ", kFields, byText), "StatisticsResult/TestStatistic"), 6.0, 1e-12);
 
     MCSettings nothing;
     nothing.AddSetting("successCategoryList", std::vector<std::string>{"7"});
-    RelatedRun none(Dichotomous(), kCases);
+    FieldsRun none(Dichotomous(), kCases);
     EXPECT_EQ(Messages(none.RunOne("RCochransQ", kFields, nothing)), std::vector<std::string>{"221210 error"});
 }
 
@@ -109,13 +109,13 @@ TEST(CochransQTest, WeightsAndDegenerateCases)
 {
     // Weights 2.9 and 1.2 count 2 and 1: the same as listing the records.
     std::vector<std::vector<double>> weighted = {{1, 1, 1, 1}, {1, 1, 0, 2.9}, {1, 0, 0, 2}, {0, 0, 0, 1.2}};
-    RelatedRun run(Dichotomous(), weighted, true);
+    FieldsRun run(Dichotomous(), weighted, true);
     const XMLElement& result = run.RunOne("RCochransQ", kFields);
     EXPECT_EQ(Value(result, "StatisticsResult/TotalN"), "6");
     EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 6.0, 1e-12);
 
     // Every case all successes or all failures: k T = sum R^2, so Q = 0 and p = 1.
-    RelatedRun flat(Dichotomous(), {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}});
+    FieldsRun flat(Dichotomous(), {{1, 1, 1}, {0, 0, 0}, {1, 1, 1}});
     const XMLElement& degenerate = flat.RunOne("RCochransQ", kFields);
     EXPECT_EQ(Number(degenerate, "StatisticsResult/TestStatistic"), 0.0);
     EXPECT_EQ(Number(degenerate, "StatisticsResult/AsymptoticSig2Tailed"), 1.0);
@@ -127,7 +127,7 @@ TEST(CochransQTest, PairwiseComparisonsNameTheFields)
     // k T - sum R^2 = 8, so SE = sqrt(2 * 8 / (36 * 6)) for every pair; Bonferroni over 3 pairs.
     MCSettings entry;
     entry.AddSetting("typeOfMultipleComparison", "pairWise");
-    RelatedRun run(Dichotomous(), kCases);
+    FieldsRun run(Dichotomous(), kCases);
     const XMLElement& result = run.RunOne("RCochransQ", {"b2", "b0", "b1"}, entry);
     const XMLElement* info = Table(*Table(result, "PairwiseResult"), "PairwiseInfo");
     ASSERT_NE(info, nullptr);
@@ -157,7 +157,7 @@ TEST(CochransQTest, StepwiseDropsASampleLeftAlone)
     MCSettings entry;
     entry.AddSetting("typeOfMultipleComparison", "stepWise");
     entry.AddSetting("successCategoryList", std::vector<std::string>{"2"});
-    RelatedRun run(Dichotomous(), rows, true);
+    FieldsRun run(Dichotomous(), rows, true);
     const XMLElement& result = run.RunOne("RCochransQ", kFields, entry);
     const XMLElement* info = Table(*Table(result, "StepwiseResult"), "StepwiseInfo");
     ASSERT_NE(info, nullptr);
@@ -226,7 +226,7 @@ TEST(CochransQTest, ErrorsAndWarnings)
         SCOPED_TRACE(item.name);
         MCSettings entry;
         entry.AddSetting("typeOfMultipleComparison", item.comparison);
-        RelatedRun run(item.fields(), item.rows);
+        FieldsRun run(item.fields(), item.rows);
         const XMLElement& result = run.RunOne("RCochransQ", item.fieldNames, entry);
         EXPECT_EQ(Messages(result), item.messages);
         const bool failed = !item.messages.empty() && item.messages.front().find("error") != std::string::npos;
@@ -241,7 +241,7 @@ TEST(CochransQTest, NoSuccessIsNoValidCases)
     std::vector<std::unique_ptr<IMCVariable>> fields = Dichotomous();
     MCSettings entry;
     entry.AddSetting("successCategoryList", std::vector<std::string>{"2"});
-    RelatedRun run(std::move(fields), {{0, 0, 0}, {0, 0, 0}});
+    FieldsRun run(std::move(fields), {{0, 0, 0}, {0, 0, 0}});
     EXPECT_EQ(Messages(run.RunOne("RCochransQ", kFields, entry)), std::vector<std::string>{"220003 error"});
 }
 

@@ -11,15 +11,15 @@
 
 namespace {
 
-using related::Comparison;
-using related::ContinuousFields;
-using related::Messages;
-using related::Names;
-using related::Number;
-using related::RelatedRun;
-using related::Rows;
-using related::Table;
-using related::Value;
+using k_related::Comparison;
+using k_related::ContinuousFields;
+using k_related::Messages;
+using k_related::Names;
+using k_related::Number;
+using k_related::FieldsRun;
+using k_related::Rows;
+using k_related::Table;
+using k_related::Value;
 
 // Cases (1, 2, 3) twice and (2, 1, 3) once: R = (4, 5, 9), N = 3,
 // Q = 12 / 36 * 122 - 36 = 4.667 with 2 degrees of freedom; W = Q / 6.
@@ -27,7 +27,7 @@ const std::vector<std::vector<double>> kSmallTable = {{1, 2, 3}, {1, 2, 3}, {2, 
 
 TEST(FriedmanKendallTest, StatisticByHand)
 {
-    RelatedRun friedman(ContinuousFields(3), kSmallTable);
+    FieldsRun friedman(ContinuousFields(3), kSmallTable);
     const XMLElement& f = friedman.RunOne("RFriedmansTwoWayByRanks", Names(3));
     EXPECT_EQ(Value(f, "Condition/ConditionKey"), "R_FriedmansTwoWayByRanks_1");
     EXPECT_EQ(Value(f, "Condition/%0"), "0;1;2");
@@ -38,7 +38,7 @@ TEST(FriedmanKendallTest, StatisticByHand)
     EXPECT_EQ(*f.GetAttribute("decision"), "retain");
     EXPECT_EQ(Table(f, "PairwiseResult"), nullptr);
 
-    RelatedRun kendall(ContinuousFields(3), kSmallTable);
+    FieldsRun kendall(ContinuousFields(3), kSmallTable);
     const XMLElement& w = kendall.RunOne("RKendallsCoefficient", Names(3));
     EXPECT_EQ(*w.GetAttribute("name"), "RKendallsCoefficient");
     EXPECT_EQ(Value(w, "Condition/ConditionKey"), "R_KendallsCoefficient_1");
@@ -48,7 +48,7 @@ TEST(FriedmanKendallTest, StatisticByHand)
 
 TEST(FriedmanKendallTest, VariableInformationPerField)
 {
-    RelatedRun run(ContinuousFields(3), kSmallTable);
+    FieldsRun run(ContinuousFields(3), kSmallTable);
     const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(3));
     std::vector<std::string> meanRanks;
     std::vector<std::vector<std::string>> intervals;
@@ -67,7 +67,7 @@ TEST(FriedmanKendallTest, VariableInformationPerField)
 TEST(FriedmanKendallTest, WeightsAreTruncatedCaseCounts)
 {
     // Weight 2.7 counts as 2: the same as the small table.
-    RelatedRun run(ContinuousFields(3), {{1, 2, 3, 2.7}, {2, 1, 3, 1}, {3, 1, 2, 0.5}}, true);
+    FieldsRun run(ContinuousFields(3), {{1, 2, 3, 2.7}, {2, 1, 3, 1}, {3, 1, 2, 0.5}}, true);
     const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(3));
     EXPECT_EQ(Number(result, "StatisticsResult/TotalN"), 3.0);
     EXPECT_NEAR(Number(result, "StatisticsResult/TestStatistic"), 14.0 / 3.0, 1e-12);
@@ -78,17 +78,17 @@ TEST(FriedmanKendallTest, TiesInsideACase)
     // A fully tied case adds (k + 1) / 2 to every field and k^3 - k to the tie sum: with cases
     // (1, 2, 3), (1, 2, 3) and (5, 5, 5), R = (4, 6, 8), N = 3, T = 24, C = 1 - 24 / 72, and
     // Q = (12 / 36 * 116 - 36) / C = 4.
-    RelatedRun tied(ContinuousFields(3), {{1, 2, 3}, {1, 2, 3}, {5, 5, 5}});
+    FieldsRun tied(ContinuousFields(3), {{1, 2, 3}, {1, 2, 3}, {5, 5, 5}});
     EXPECT_NEAR(Number(tied.RunOne("RFriedmansTwoWayByRanks", Names(3)), "StatisticsResult/TestStatistic"), 4.0,
                 1e-12);
 
     // Values closer than the tie rule's tolerance are one tie.
-    RelatedRun near(ContinuousFields(3), {{1, 2, 3}, {1, 2, 3}, {5, 5 + 1e-15, 5}});
+    FieldsRun near(ContinuousFields(3), {{1, 2, 3}, {1, 2, 3}, {5, 5 + 1e-15, 5}});
     EXPECT_NEAR(Number(near.RunOne("RFriedmansTwoWayByRanks", Names(3)), "StatisticsResult/TestStatistic"), 4.0,
                 1e-12);
 
     // Every case fully tied: C = 0, Q is 0 and the significance 1.
-    RelatedRun allTied(ContinuousFields(3), {{2, 2, 2}, {7, 7, 7}});
+    FieldsRun allTied(ContinuousFields(3), {{2, 2, 2}, {7, 7, 7}});
     const XMLElement& degenerate = allTied.RunOne("RKendallsCoefficient", Names(3));
     EXPECT_EQ(Number(degenerate, "StatisticsResult/TestStatistic"), 0.0);
     EXPECT_EQ(Number(degenerate, "StatisticsResult/KendallsW"), 0.0);
@@ -98,14 +98,14 @@ TEST(FriedmanKendallTest, TiesInsideACase)
 TEST(FriedmanKendallTest, KendallsWExtremes)
 {
     // Perfect agreement: four judges rank three objects alike, R = (4, 8, 12), Q = 8, W = 1.
-    RelatedRun agree(ContinuousFields(3), {{1, 2, 3}, {4, 5, 6}, {0, 10, 20}, {-3, -2, -1}});
+    FieldsRun agree(ContinuousFields(3), {{1, 2, 3}, {4, 5, 6}, {0, 10, 20}, {-3, -2, -1}});
     const XMLElement& perfect = agree.RunOne("RKendallsCoefficient", Names(3));
     EXPECT_NEAR(Number(perfect, "StatisticsResult/TestStatistic"), 8.0, 1e-12);
     EXPECT_NEAR(Number(perfect, "StatisticsResult/KendallsW"), 1.0, 1e-12);
     EXPECT_EQ(*perfect.GetAttribute("decision"), "reject");
 
     // Equal rank sums: no agreement at all.
-    RelatedRun none(ContinuousFields(3), {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}});
+    FieldsRun none(ContinuousFields(3), {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}});
     const XMLElement& zero = none.RunOne("RKendallsCoefficient", Names(3));
     EXPECT_EQ(Number(zero, "StatisticsResult/TestStatistic"), 0.0);
     EXPECT_EQ(Number(zero, "StatisticsResult/KendallsW"), 0.0);
@@ -145,11 +145,11 @@ TEST(FriedmanKendallTest, PairwiseComparisonsOfMeanRanks)
 {
     // Mean ranks (4/3, 5/3, 3), N = 3, k = 3: SE = sqrt(k (k + 1) / (6 N)) = sqrt(2/3) for every
     // pair, no tie correction; Bonferroni over 3 pairs, capped at 1.
-    RelatedRun run(ContinuousFields(3), kSmallTable);
+    FieldsRun run(ContinuousFields(3), kSmallTable);
     const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(3), Comparison("pairWise"));
-    EXPECT_EQ(related::TableRows(result, "PairwiseResult", "PairwiseInfo"),
+    EXPECT_EQ(k_related::TableRows(result, "PairwiseResult", "PairwiseInfo"),
               (std::vector<std::string>{"0;1;2", "1.33333333333333;1.66666666666667;3"}));
-    const std::vector<std::string> rows = related::TableRows(result, "PairwiseResult", "Content");
+    const std::vector<std::string> rows = k_related::TableRows(result, "PairwiseResult", "Content");
     ASSERT_EQ(rows.size(), 3u);
     const double se = std::sqrt(2.0 / 3.0);
     const double differences[] = {-1.0 / 3.0, -5.0 / 3.0, -4.0 / 3.0};
@@ -181,11 +181,11 @@ TEST(FriedmanKendallTest, StepwiseSubsetShrinksToOneField)
     }
     for (const char* key : {"RFriedmansTwoWayByRanks", "RKendallsCoefficient"}) {
         SCOPED_TRACE(key);
-        RelatedRun run(ContinuousFields(3), rows);
+        FieldsRun run(ContinuousFields(3), rows);
         const XMLElement& result = run.RunOne(key, Names(3), Comparison("stepWise"));
-        EXPECT_EQ(related::TableRows(result, "StepwiseResult", "StepwiseInfo"),
+        EXPECT_EQ(k_related::TableRows(result, "StepwiseResult", "StepwiseInfo"),
                   (std::vector<std::string>{"0;1;2", "1;2.5;2.5"}));
-        EXPECT_EQ(related::TableRows(result, "StepwiseResult", "Content"),
+        EXPECT_EQ(k_related::TableRows(result, "StepwiseResult", "Content"),
                   (std::vector<std::string>{"0;0;__MISSING__;;;__MISSING__;__MISSING__", "1;2;0;;;1;1"}));
         EXPECT_EQ(Messages(result), std::vector<std::string>{"220013 warning"});
         const XMLElement* messages = Table(result, "WarningMessages");
@@ -207,9 +207,9 @@ TEST(FriedmanKendallTest, StepwiseAdjustsSmallSubsets)
         rows.push_back({1, 2, 3, 4});
         rows.push_back({2, 1, 4, 3});
     }
-    RelatedRun run(ContinuousFields(4), rows);
+    FieldsRun run(ContinuousFields(4), rows);
     const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(4), Comparison("stepWise"));
-    EXPECT_EQ(related::TableRows(result, "StepwiseResult", "Content"),
+    EXPECT_EQ(k_related::TableRows(result, "StepwiseResult", "Content"),
               (std::vector<std::string>{"0;1;0;;;1;1", "2;3;0;;;1;1"}));
     EXPECT_TRUE(Messages(result).empty());
 }
@@ -240,7 +240,7 @@ TEST(FriedmanKendallTest, ErrorsAndWarnings)
         SCOPED_TRACE(item.name);
         auto fields = ContinuousFields(3);
         fields.push_back(fixtures::Numeric("g", 2));
-        RelatedRun run(std::move(fields), {{1, 2, 3, 0}, {2, 1, 3, 1}});
+        FieldsRun run(std::move(fields), {{1, 2, 3, 0}, {2, 1, 3, 1}});
         const XMLElement& result = run.RunOne(item.key, item.fields, Comparison(item.comparison));
         EXPECT_EQ(Messages(result), item.messages);
         const bool failed = item.messages.front().find("error") != std::string::npos;
@@ -253,7 +253,7 @@ TEST(FriedmanKendallTest, ErrorsAndWarnings)
 
 TEST(FriedmanKendallTest, NoCompleteCaseIsAnError)
 {
-    RelatedRun run(ContinuousFields(3), {{1, fixtures::kSysmis, 3}, {fixtures::kSysmis, 1, 3}});
+    FieldsRun run(ContinuousFields(3), {{1, fixtures::kSysmis, 3}, {fixtures::kSysmis, 1, 3}});
     const XMLElement& result = run.RunOne("RFriedmansTwoWayByRanks", Names(3));
     EXPECT_EQ(Messages(result), std::vector<std::string>{"220003 error"});
 }

@@ -11,7 +11,7 @@
 
 #include "KSmirnowLillieforsWilcoxonFixture.h"
 
-namespace related {
+namespace k_related {
 
 using one_sample::Messages;
 using one_sample::Number;
@@ -19,7 +19,7 @@ using one_sample::Rows;
 using one_sample::Table;
 using one_sample::Value;
 
-struct RelatedRun {
+struct FieldsRun {
     MCVarList list;
     MCSettings settings;
     fixtures::VectorSource source;
@@ -27,7 +27,7 @@ struct RelatedRun {
     std::vector<const XMLElement*> results;
 
     // `weighted`: the last column of every row is the frequency weight.
-    RelatedRun(std::vector<std::unique_ptr<IMCVariable>> variables, const std::vector<std::vector<double>>& rows,
+    FieldsRun(std::vector<std::unique_ptr<IMCVariable>> variables, const std::vector<std::vector<double>>& rows,
                bool weighted = false)
     {
         for (auto& variable : variables)
@@ -87,4 +87,4 @@ inline std::vector<std::string> TableRows(const XMLElement& result, const std::s
     return inner != nullptr ? Rows(*inner) : std::vector<std::string>{"<absent>"};
 }
 
-}  // namespace related
+}  // namespace k_related
