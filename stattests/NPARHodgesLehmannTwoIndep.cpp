@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "algcore/MCDistFun.h"
-#include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 #include "stattests/ShiftDifferences.h"
@@ -16,21 +15,8 @@ constexpr TwoGroupCodeErrors kGroupErrors{222506, 222509, 222509, 222509};
 }  // namespace
 
 NPARHodgesLehmannTwoIndep::NPARHodgesLehmannTwoIndep(std::unique_ptr<MCSettings> settings_)
-    : NPARTest(std::move(settings_))
+    : TwoSampleTest(std::move(settings_))
 {
-}
-
-bool NPARHodgesLehmannTwoIndep::ReadSettings()
-{
-    settings->GetSettingValByName("confidenceLevel", confidenceLevel);
-    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
-        weightIndex = -1;
-    if (!settings->GetSettingValByName("variableIndex", variableIndex) ||
-        !settings->GetSettingValByName("groupVariableIndex", groupIndex) || variableIndex < 0 || groupIndex < 0) {
-        AddError(test_codes::kBadSetting);
-        return false;
-    }
-    return true;
 }
 
 // Given groups, or the grouping field's two observed categories: the smaller code first.
@@ -56,7 +42,8 @@ bool NPARHodgesLehmannTwoIndep::ChooseGroups()
 
 MCStatus NPARHodgesLehmannTwoIndep::Initialize()
 {
-    if (Failed() || !ReadSettings() || !ChooseGroups())
+    settings->GetSettingValByName("confidenceLevel", confidenceLevel);
+    if (FailedAlready() || !ReadFieldSettings() || !ChooseGroups())
         return status;
     passesRemaining = 1;
     return status;
@@ -74,11 +61,11 @@ MCStatus NPARHodgesLehmannTwoIndep::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
-    const int32_t group = groups.GroupOf((*record)[static_cast<std::size_t>(groupIndex)]);
-    const int64_t w = weightIndex >= 0 ? TruncatedWeight((*record)[static_cast<std::size_t>(weightIndex)]) : 1;
+    const int32_t group = TakeGroup(*record);
+    const int64_t w = WeightOf(*record);
     if (group > 1 || w <= 0)
         return status;
-    const double x = (*record)[static_cast<std::size_t>(variableIndex)];
+    const double x = ValueOf(*record);
     n[group] += w;
     auto& list = values[group];
     if (!list.empty() && list.back().first == x)
@@ -129,12 +116,6 @@ void NPARHodgesLehmannTwoIndep::Compute()
     const double z = MCDistFun::IdfStdNorm(1.0 - (1.0 - confidenceLevel) / 2.0);
     lower = differences.KthSmallest(std::floor(meanU - z * standardError) + 1.0);
     upper = differences.KthSmallest(std::ceil(meanU + z * standardError));
-}
-
-void NPARHodgesLehmannTwoIndep::AppendVariableIndices(std::vector<int64_t>& indices)
-{
-    indices.push_back(variableIndex);
-    indices.push_back(groupIndex);
 }
 
 std::unique_ptr<XMLElement> NPARHodgesLehmannTwoIndep::CreateResult()

@@ -10,19 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "stattests/NPARTest.h"
-#include "stattests/TwoGroupCodes.h"
+#include "stattests/TwoSampleTest.h"
 
-class NPARHodgesLehmannTwoIndep : public NPARTest {
+class NPARHodgesLehmannTwoIndep : public TwoSampleTest {
 public:
     explicit NPARHodgesLehmannTwoIndep(std::unique_ptr<MCSettings> settings);
 
-    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
     bool TakeRerunRequest() override { return false; }
     MCStatus EndPass() override;
-    void AppendVariableIndices(std::vector<int64_t>& indices) override;
     std::unique_ptr<XMLElement> CreateResult() override;
 
     double GetEstimate() const { return estimate; }
@@ -31,17 +28,11 @@ public:
     double GetStandardError() const { return standardError; }
 
 private:
-    bool ReadSettings();
     bool ChooseGroups();
     void CloseTieBlock();
     void Compute();
 
     double confidenceLevel = 0.95;
-    int32_t variableIndex = -1;
-    int32_t groupIndex = -1;
-    int32_t weightIndex = -1;
-    UnivariateResults* univariateResults = nullptr;
-    TwoGroupCodes groups;
     // Distinct values of each group with their summed weights, ascending.
     std::vector<std::pair<double, double>> values[2];
     int64_t n[2] = {0, 0};

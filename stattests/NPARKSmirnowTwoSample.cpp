@@ -39,7 +39,7 @@ void NPARKSmirnowTwoSample::ReadSettings()
 
 MCStatus NPARKSmirnowTwoSample::Initialize()
 {
-    if (Failed() || passNumber > 1)
+    if (FailedAlready() || passNumber > 1)
         return status;
     if (passNumber == 0) {
         ReadSettings();

@@ -27,7 +27,7 @@ NPARMannWU::NPARMannWU(std::unique_ptr<MCSettings> settings_) : TwoSampleTest(st
 
 MCStatus NPARMannWU::Initialize()
 {
-    if (Failed())
+    if (FailedAlready())
         return status;
     if (passNumber == 1) {
         passesRemaining = 1;

@@ -45,7 +45,7 @@ bool NPARMoses::ReadSettings()
 
 MCStatus NPARMoses::Initialize()
 {
-    if (Failed())
+    if (FailedAlready())
         return status;
     if (passNumber == 0) {
         if (!ReadSettings())

@@ -53,7 +53,7 @@ bool NPARWaldWolfRuns::ReadSettings()
 
 MCStatus NPARWaldWolfRuns::Initialize()
 {
-    if (Failed() || passNumber > 1)
+    if (FailedAlready() || passNumber > 1)
         return status;
     if (passNumber == 0) {
         if (!ReadSettings())

@@ -18,11 +18,20 @@ bool TwoSampleTest::ReadFieldSettings()
     if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
         weightIndex = -1;
     settings->GetSettingValByName("sigLevel", sigLevel);
-    if (!settings->GetSettingValByName("variableIndex", variableIndex) ||
-        !settings->GetSettingValByName("groupVariableIndex", groupIndex) || variableIndex < 0 || groupIndex < 0) {
+    const bool hasFields = settings->GetSettingValByName("variableIndex", variableIndex) &&
+                           settings->GetSettingValByName("groupVariableIndex", groupIndex) && variableIndex >= 0 &&
+                           groupIndex >= 0;
+    // A test whose builder failed reports that failure alone, naming whichever fields it has.
+    if (!hasFields && !Failed())
         AddError(test_codes::kBadSetting);
+    return hasFields && !Failed();
+}
+
+bool TwoSampleTest::FailedAlready()
+{
+    if (!Failed())
         return false;
-    }
+    ReadFieldSettings();
     return true;
 }
 

@@ -22,9 +22,12 @@ public:
 protected:
     explicit TwoSampleTest(std::unique_ptr<MCSettings> settings);
 
-    // "variableIndex", "groupVariableIndex", "weightVariableIndex" and "sigLevel"; false (with
-    // error 220201) when a field index is missing.
+    // "variableIndex", "groupVariableIndex", "weightVariableIndex" and "sigLevel"; false when a
+    // field index is missing (error 220201) or the test failed already.
     bool ReadFieldSettings();
+    // True when the test failed already (in its builder, or an earlier pass); the field indexes
+    // are read all the same, so that the result still names the fields.
+    bool FailedAlready();
 
     int64_t WeightOf(const Record& record) const;
     double ValueOf(const Record& record) const { return record[static_cast<std::size_t>(variableIndex)]; }

@@ -71,6 +71,7 @@ const std::map<std::string, OptionRule>& RunOptions() {
         {"--related", {true, true, true, [](CommandLine& c, const std::string& v) { Append(c.request.related, v); }}},
         {"--independent", {true, true, true, [](CommandLine& c, const std::string& v) { Append(c.request.independent, v); }}},
         {"--group", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.group = v; }}},
+        {"--groups", {true, false, true, [](CommandLine& c, const std::string& v) { Append(c.request.groups, v); }}},
         {"--tests", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.tests = v; }}},
         {"--sig", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.sig = ParseFraction("--sig", v); }}},
         {"--confidence", {true, false, true, [](CommandLine& c, const std::string& v) { c.request.confidence = ParseFraction("--confidence", v); }}},

@@ -40,6 +40,8 @@ Analysis (either --params, or the shortcuts below):
   --related x,y,z          related-samples tests across these fields
   --independent v,w        independent-samples tests on these fields ...
   --group g                ... comparing the groups of field g
+  --groups A,B             ... only these two categories of g (the two-group
+                           tests; with --tests auto, Mann-Whitney)
   --tests auto|NAMES       auto (default): choose the tests per family from
                            the fields' measurement levels; or a comma list of
                            test names

@@ -87,6 +87,13 @@ const std::vector<Family>& Families() {
     return families;
 }
 
+// The independent-samples entries that compare two groups, and so take --groups.
+bool IsTwoGroupEntry(const std::string& name) {
+    static const std::set<std::string> names = {"IWaldWolfowitzRuns", "IHodgesLehmannEstimateIndependent", "IMoses",
+                                                "IMannWhitneyU", "IKolmogorovSmirnov"};
+    return names.count(name) != 0;
+}
+
 std::string FormatDouble(double value) {
     char buffer[32];
     return std::string(FormatNumber(value, buffer));
@@ -136,6 +143,12 @@ void CheckRequest(const AnalysisRequest& request) {
                            " is not a confidence level; give a fraction between 0 and 1, such as 0.95");
     if (!request.missing.empty() && request.missing != "listwise" && request.missing != "analysis")
         throw RequestError("--missing \"" + request.missing + "\" is not known; use listwise or analysis");
+    if (!request.groups.empty() && request.group.empty())
+        throw RequestError("--groups gives two categories, but no --group field to take them from");
+    if (!request.groups.empty() &&
+        (request.groups.size() != 2 || Trim(request.groups[0]).empty() || Trim(request.groups[1]).empty() ||
+         request.groups[0] == request.groups[1]))
+        throw RequestError("--groups needs two different category values of the grouping field, such as --groups A,B");
     if (!request.userMissing.empty() && request.userMissing != "exclude" &&
         request.userMissing != "include")
         throw RequestError("--user-missing \"" + request.userMissing +
@@ -145,6 +158,9 @@ void CheckRequest(const AnalysisRequest& request) {
 // Every named test must belong to a family that has fields, and every family with fields needs
 // a named test: either mismatch would otherwise silently drop part of what the user asked for.
 void CheckFamiliesAgainstTests(const AnalysisRequest& request, const std::set<std::string>& tests) {
+    if (!request.groups.empty() && std::none_of(tests.begin(), tests.end(), IsTwoGroupEntry))
+        throw RequestError("--groups applies to the two-group tests, but --tests names none of IMannWhitneyU, "
+                           "IKolmogorovSmirnov, IWaldWolfowitzRuns, IMoses, IHodgesLehmannEstimateIndependent");
     for (const auto& family : Families()) {
         std::vector<std::string> named, all;
         for (const auto& entry : family.entries) {
@@ -173,11 +189,24 @@ public:
     void String(const char* name, const std::string& value) { Named("string", name).text() = value.c_str(); }
     void Double(const char* name, double value) { Named("double", name).text() = FormatDouble(value).c_str(); }
     void Bool(const char* name, bool value) { Named("bool", name).text() = value ? "true" : "false"; }
-    void Entry(const EntryDefaults& entry) {
+    void Entry(const EntryDefaults& entry, const std::vector<std::string>& groups) {
         auto settings = Named("settings", entry.name);
         settings.append_child("bool").append_attribute("name") = "isSelected";
         settings.last_child().text() = "true";
         if (*entry.options) settings.append_buffer(entry.options, std::strlen(entry.options));
+        if (groups.empty() || !IsTwoGroupEntry(entry.name)) return;
+        // Given lists replace the entry's default "userSpecifyGroupList" false.
+        settings.remove_child(settings.find_child_by_attribute("bool", "name", "userSpecifyGroupList"));
+        auto given = settings.append_child("bool");
+        given.append_attribute("name") = "userSpecifyGroupList";
+        given.text() = "true";
+        const char* lists[2] = {"group1List", "group2List"};
+        for (std::size_t g = 0; g < 2; ++g) {
+            auto list = settings.append_child("list");
+            list.append_attribute("name") = lists[g];
+            list.append_attribute("of") = "string";
+            list.append_child("item").text() = groups[g].c_str();
+        }
     }
     std::string Finish() const { return XmlToString(doc_); }
 
@@ -225,17 +254,21 @@ const std::vector<std::string>& TestEntryNames() {
 std::string BuildParameterDocument(const AnalysisRequest& request) {
     CheckRequest(request);
     const bool automatic = request.tests == "auto";
-    const std::set<std::string> tests = automatic ? std::set<std::string>{} : ParseTestNames(request.tests);
+    std::set<std::string> tests = automatic ? std::set<std::string>{} : ParseTestNames(request.tests);
     if (!automatic) CheckFamiliesAgainstTests(request, tests);
+    // Two given groups are what the automatic choice makes of a two-group field: Mann-Whitney.
+    const bool givenGroups = automatic && !request.groups.empty();
+    if (givenGroups) tests.insert("IMannWhitneyU");
 
     DocumentWriter writer;
     WriteGlobals(writer, request, NamesLilliefors(tests));
     for (const auto& family : Families()) {
         if ((request.*family.fields).empty()) continue;
-        writer.Bool(family.marker, automatic);
-        if (automatic) continue;
+        const bool familyAutomatic = automatic && !(givenGroups && family.fields == &AnalysisRequest::independent);
+        writer.Bool(family.marker, familyAutomatic);
+        if (familyAutomatic) continue;
         for (const auto& entry : family.entries)
-            if (tests.count(entry.name)) writer.Entry(entry);
+            if (tests.count(entry.name)) writer.Entry(entry, request.groups);
     }
     return writer.Finish();
 }

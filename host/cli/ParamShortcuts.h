@@ -10,6 +10,9 @@
 struct AnalysisRequest {
     std::vector<std::string> oneSample, related, independent;
     std::string group, caseId;
+    // The two groups' category values for the two-group independent-samples tests; empty: the
+    // grouping field's own two categories.
+    std::vector<std::string> groups;
     std::string tests = "auto";  // "auto" or a comma-separated list of test entry names
     std::optional<double> sig, confidence;
     std::string missing, userMissing;  // "" leaves the library's default

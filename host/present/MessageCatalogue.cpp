@@ -85,7 +85,8 @@ const Entry kEntries[] = {
     {220315, "The Kolmogorov-Smirnov test against a normal distribution needs a standard deviation above 0."},
     {220316, "The Kolmogorov-Smirnov test against a uniform distribution needs a minimum below the maximum."},
 
-    {220701, "The groups of the Mann-Whitney test are not defined correctly."},
+    {220701, "The groups of the Mann-Whitney test are not defined correctly: a given group value is not a category of "
+             "the grouping field, or a group list is missing."},
     {220703, "Field %0 of the Mann-Whitney test is not in the data."},
     {220706, "The Mann-Whitney test has no descriptive results for its fields."},
     {220709, "The Mann-Whitney test needs a grouping field with exactly two observed groups."},
@@ -114,7 +115,8 @@ const Entry kEntries[] = {
     {221010, "The Wilcoxon matched-pairs test was given no fields."},
 
     {221101, "The Moses test's options are not valid: the number of outliers is missing, or the groups are not "
-             "defined correctly."},
+             "defined correctly (a given group value is not a category of the grouping field, or a group list is "
+             "missing)."},
     {221103, "Field %0 of the Moses test is not in the data."},
     {221106, "The Moses test has no descriptive results for its fields."},
     {221109, "The Moses test needs a grouping field with exactly two observed groups."},
@@ -150,7 +152,8 @@ const Entry kEntries[] = {
     {221314, "The binomial test was given no field."},
     {221317, "The test proportion of the binomial test must lie strictly between 0 and 1."},
 
-    {221401, "The class formation of the Wald-Wolfowitz runs test is not valid."},
+    {221401, "The groups of the Wald-Wolfowitz runs test are not valid: a given group value is not a category of the "
+             "grouping field, or a group list is missing."},
     {221403, "Field %0 of the Wald-Wolfowitz runs test is not in the data."},
     {221404, "The Wald-Wolfowitz runs test needs a continuous test field and a categorical grouping field (field "
              "%0 does not fit)."},
@@ -203,7 +206,8 @@ const Entry kEntries[] = {
     {221916, "Stepwise comparisons need at least three fields; they were not performed."},
 
     {222001, "The options of the two-sample Kolmogorov-Smirnov test are not valid: the significance level is "
-             "missing, or only one group list was given."},
+             "missing, only one group list was given, or a given group value is not a category of the grouping "
+             "field."},
     {222003, "The test field of the two-sample Kolmogorov-Smirnov test is missing or not in the data."},
     {222005, "The significance of the two-sample Kolmogorov-Smirnov test could not be computed."},
     {222009, "The two-sample Kolmogorov-Smirnov test needs a grouping field with exactly two groups."},
@@ -270,7 +274,7 @@ const Entry kEntries[] = {
              "grouping field (field %0 does not fit)."},
     {222506, "The Hodges-Lehmann estimate for independent samples has no descriptive results for its fields."},
     {222509, "The Hodges-Lehmann estimate for independent samples needs a grouping field with exactly two observed "
-             "groups."},
+             "groups, or two given groups whose values are categories of the grouping field."},
     {222510, "The Hodges-Lehmann estimate for independent samples was given no test field."},
     {222511, "The Hodges-Lehmann estimate for independent samples was given no grouping field."},
 

@@ -42,6 +42,16 @@ AnalysisRequest AllFamilies(std::string tests) {
     return request;
 }
 
+// Independent fields and the grouping field with two given groups.
+AnalysisRequest GroupsWith(std::vector<std::string> groups, std::string tests) {
+    AnalysisRequest request;
+    request.independent = {"y"};
+    request.group = "g";
+    request.groups = std::move(groups);
+    request.tests = std::move(tests);
+    return request;
+}
+
 bool Selected(const pugi::xml_document& doc, const char* name) {
     return std::string(Entry(doc, name).find_child_by_attribute("bool", "name", "isSelected").text().get()) ==
            "true";
@@ -179,6 +189,11 @@ TEST(ParamShortcuts, RequestsThatCannotBeExpressedAreRefusedWithTheReason) {
         {"confidence as percent", OneSampleAutoWith([](AnalysisRequest& r) { r.confidence = 95; }), {"--confidence 95", "0.95"}},
         {"missing treatment", OneSampleAutoWith([](AnalysisRequest& r) { r.missing = "pairwise"; }), {"\"pairwise\"", "listwise", "analysis"}},
         {"user missing", OneSampleAutoWith([](AnalysisRequest& r) { r.userMissing = "drop"; }), {"\"drop\"", "exclude", "include"}},
+        {"groups without a group field", OneSampleAutoWith([](AnalysisRequest& r) { r.groups = {"A", "B"}; }),
+         {"--groups", "--group"}},
+        {"one group", GroupsWith({"A"}, "auto"), {"--groups", "two different"}},
+        {"the same group twice", GroupsWith({"A", "A"}, "auto"), {"--groups", "two different"}},
+        {"groups for k-group tests only", GroupsWith({"A", "B"}, "IKruskalWallis"), {"--groups", "IMannWhitneyU"}},
     };
     for (const auto& item : cases) {
         try {
@@ -190,6 +205,27 @@ TEST(ParamShortcuts, RequestsThatCannotBeExpressedAreRefusedWithTheReason) {
                     << item.what << ": \"" << error.what() << "\" lacks " << part;
         }
     }
+}
+
+// Two given groups reach every named two-group test as category values, replacing the entry's
+// default; the k-group tests named beside them are unchanged; automatic selection becomes
+// Mann-Whitney on the two groups.
+TEST(ParamShortcuts, GivenGroupsReachTheTwoGroupTests) {
+    const auto lists = [](const pugi::xml_node& entry) {
+        std::string text = entry.find_child_by_attribute("bool", "name", "userSpecifyGroupList").text().get();
+        for (const char* name : {"group1List", "group2List"})
+            text += std::string(" ") + entry.find_child_by_attribute("list", "name", name).child("item").text().get();
+        return text;
+    };
+    const auto named = Parse(BuildParameterDocument(GroupsWith({"OJ", "VC"}, "IMannWhitneyU,IMoses,IKruskalWallis")));
+    EXPECT_EQ(lists(Entry(named, "IMannWhitneyU")), "true OJ VC");
+    EXPECT_EQ(lists(Entry(named, "IMoses")), "true OJ VC");
+    EXPECT_EQ(Entry(named, "IMoses").select_nodes("bool[@name='userSpecifyGroupList']").size(), 1u);
+    EXPECT_EQ(lists(Entry(named, "IKruskalWallis")), "  ");
+    const auto automatic = Parse(BuildParameterDocument(GroupsWith({"OJ", "VC"}, "auto")));
+    EXPECT_STREQ(Child(automatic, "bool", "isAutomaticallyIndependent").text().get(), "false");
+    EXPECT_TRUE(Selected(automatic, "IMannWhitneyU"));
+    EXPECT_EQ(lists(Entry(automatic, "IMannWhitneyU")), "true OJ VC");
 }
 
 TEST(ParamShortcuts, TestNamesAreTheLibrarysEntriesInFamilyOrder) {

@@ -123,8 +123,10 @@ TEST(HodgesLehmannTwoIndep, GroupsByValueAndUnusableGroups)
     GroupRun three(cases, false, {"A", "B", "C"});
     EXPECT_EQ(Messages(three.RunOne("IHodgesLehmannEstimateGroups", Entry())), std::vector<std::string>{"222509 error"});
     GroupRun unknown(cases, false, {"A", "B", "C"});
-    EXPECT_EQ(Messages(unknown.RunOne("IHodgesLehmannEstimateGroups", Entry({"C"}, {"Q"}))),
-              std::vector<std::string>{"222509 error Q"});
+    const XMLElement& u = unknown.RunOne("IHodgesLehmannEstimateGroups", Entry({"C"}, {"Q"}));
+    EXPECT_EQ(Messages(u), std::vector<std::string>{"222509 error Q"});
+    EXPECT_EQ(Value(u, "Condition/%0"), "0");
+    EXPECT_EQ(Value(u, "Condition/%1"), "2");
 }
 
 }  // namespace

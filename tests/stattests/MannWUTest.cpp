@@ -148,6 +148,9 @@ TEST(MannWU, UnusableGroupsFailWithTheirCodes)
         EXPECT_EQ(*r.GetAttribute("decision"), "unknown") << row.name;
         EXPECT_EQ(Messages(r), std::vector<std::string>{row.message}) << row.name;
         EXPECT_EQ(Table(r, "StatisticsResult"), nullptr) << row.name;
+        // Even a test refused by its builder names its fields.
+        EXPECT_EQ(Value(r, "Condition/%0"), "0") << row.name;
+        EXPECT_EQ(Value(r, "Condition/%1"), "2") << row.name;
     }
 }
 
