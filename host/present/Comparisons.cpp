@@ -40,18 +40,30 @@ void ReadNumbers(const std::vector<std::string>& cells, ComparisonRow& row) {
     row.sigAdjusted = at(6);
 }
 
+// Friedman's test and Kendall's W name a pair's fields by their positions in the test's field
+// list, which the first line of "PairwiseInfo" holds as field indices; the other tests name the
+// samples themselves.
+std::string PairSample(const std::string& cell, const AlgorithmResult& result, const std::vector<std::string>& fieldList) {
+    if (result.name != "RFriedmansTwoWayByRanks" && result.name != "RKendallsCoefficient") return cell;
+    double position = -1;
+    if (!ParseNumber(cell, position) || position < 0 || position >= static_cast<double>(fieldList.size())) return cell;
+    return fieldList[static_cast<std::size_t>(position)];
+}
+
 void ReadPairs(const TestFacts& test, const FieldDictionary& fields, std::vector<ComparisonRow>& rows) {
     const AlgorithmResult& result = *test.result;
     const auto table = Named(result.element, "StructuredTable", "PairwiseResult");
     if (!table) return;
     const long group = GroupField(result, table);
+    const auto info = SimpleTableRows(table, "PairwiseInfo");
+    const std::vector<std::string> fieldList = info.empty() ? std::vector<std::string>() : info[0];
     for (const auto& cells : SimpleTableRows(table, "Content")) {
         if (cells.size() < 2) continue;
         ComparisonRow row;
         row.test = test.number;
         row.procedure = "pairwise";
-        row.sample1 = SampleName(cells[0], result, group, fields);
-        row.sample2 = SampleName(cells[1], result, group, fields);
+        row.sample1 = SampleName(PairSample(cells[0], result, fieldList), result, group, fields);
+        row.sample2 = SampleName(PairSample(cells[1], result, fieldList), result, group, fields);
         ReadNumbers(cells, row);
         rows.push_back(row);
     }
