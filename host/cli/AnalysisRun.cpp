@@ -18,6 +18,7 @@
 #include "host/session/ProgressReporter.h"
 #include "host/cli/ResultFiles.h"
 #include "host/present/Summary.h"
+#include "host/session/ModuleInformation.h"
 #include "host/present/UnreportedTests.h"
 
 namespace {
@@ -35,6 +36,7 @@ public:
         const std::string parameters = ParameterText(line_);
         if (watcher_.Cancelled()) return Cancelled();
         LibraryApi library(line_.library.empty() ? DefaultLibraryPath() : line_.library);
+        libraryVersion_ = LibraryVersion(library);
         HostContext context(parameters, DataModelXml(DescribeInputModel(data_)));
         ComponentSession session(library.Exports(), context.Context());
         const CallOutcome configured = session.Configure();
@@ -56,6 +58,21 @@ private:
     DeliveryPlan plan_;
     PreparedRecords records_;
     bool prepared_ = false;
+    std::string libraryVersion_;
+
+    static std::string LibraryVersion(const LibraryApi& library) {
+        try {
+            return ReadModuleInformation(library.Exports()).version;
+        } catch (const LibraryError&) {
+            return "";  // the report then leaves the version out
+        }
+    }
+
+    RunRecord Record(const std::string& plan, const std::vector<HostMessage>& messages) const {
+        RunRecord record{line_.data, line_.commandText, CurrentDate(), NPAR_VERSION, libraryVersion_, plan, line_.adjust, {}};
+        for (const HostMessage& message : messages) record.messages.push_back(MessageLine(message));
+        return record;
+    }
 
     void Prepare(ComponentSession& session, HostContext& context) {
         const ExecutionRequirements requirements = ParseExecutionRequirements(session.ExecutionRequirements());
@@ -153,7 +170,24 @@ private:
         ReportUnavailable(options.facts.plan, document);
         for (const std::filesystem::path& path : written) notices << "Result document: " << path.string() << '\n';
         if (code == kExitSuccess && !line_.results.empty()) code = WriteResults(document, options.facts, notices);
+        if (code == kExitSuccess) code = WriteRecordAndReport(document, Record(options.facts.plan, messages), notices);
         return code;
+    }
+
+    int WriteRecordAndReport(const std::string& document, const RunRecord& record, std::ostream& notices) {
+        try {
+            WriteRunRecord(line_.out, record);
+            if (line_.report.empty()) return kExitSuccess;
+            WriteHtmlReport(line_.report, document, record);
+            notices << "Report: " << line_.report << '\n';
+            return kExitSuccess;
+        } catch (const InputError& error) {
+            err_ << "npar: " << error.what() << "\nnpar: the analysis ran and its document was stored, but the report could not be written\n";
+            return kExitAnalysisFailed;
+        } catch (const std::runtime_error& error) {
+            err_ << "npar: the result document was written but cannot be reported: " << error.what() << '\n';
+            return kExitAnalysisFailed;
+        }
     }
 
     int WriteResults(const std::string& document, const FactOptions& options, std::ostream& notices) {

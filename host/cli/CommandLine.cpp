@@ -60,6 +60,7 @@ const std::map<std::string, OptionRule>& RunOptions() {
         {"--library", {true, false, false, [](CommandLine& c, const std::string& v) { c.library = v; }}},
         {"--quiet", {false, true, false, [](CommandLine& c, const std::string&) { c.quiet = true; }}},
         {"--verbose", {false, true, false, [](CommandLine& c, const std::string&) { c.verbose = true; }}},
+        {"--report", {true, false, false, [](CommandLine& c, const std::string& v) { c.report = v; }}},
         {"--results", {true, false, false, [](CommandLine& c, const std::string& v) { c.results = v; }}},
         {"--format", {true, false, false, [](CommandLine& c, const std::string& v) { c.format = v; }}},
         {"--adjust", {true, false, false, [](CommandLine& c, const std::string& v) { c.adjust = AdjustmentOption(v); }}},
@@ -84,10 +85,11 @@ const std::map<std::string, OptionRule>& RunOptions() {
 Command CommandNamed(const std::string& word) {
     if (word == "run") return Command::Run;
     if (word == "plan") return Command::Plan;
+    if (word == "report") return Command::Report;
     if (word == "info") return Command::Info;
     if (word == "help" || word == "--help" || word == "-h") return Command::Help;
     if (word == "--version" || word == "-V") return Command::Version;
-    throw UsageError("unknown command \"" + word + "\" (commands: run, plan, info)");
+    throw UsageError("unknown command \"" + word + "\" (commands: run, plan, report, info)");
 }
 
 // "--name=value" or "--name value"; advances `i` past what it used.
@@ -148,13 +150,31 @@ void CheckResultsFormat(CommandLine& line) {
 void CheckRunLine(CommandLine& line, const char* command, const std::set<std::string>& seen) {
     if (line.data.empty()) throw UsageError(std::string("npar ") + command + " needs --data FILE.csv");
     if (line.command == Command::Plan)
-        for (const char* option : {"--results", "--format", "--adjust", "--verbose"})
+        for (const char* option : {"--report", "--results", "--format", "--adjust", "--verbose"})
             if (seen.count(option)) throw UsageError(std::string("npar plan runs no tests, so it takes no ") + option);
     CheckResultsFormat(line);
     if (!line.params.empty() && !line.shortcuts.empty()) {
         throw UsageError("--params cannot be combined with " + line.shortcuts.front() +
                          ": describe the whole analysis in the parameter document, or leave --params out");
     }
+}
+
+// npar report DIR [--out FILE.html]: the stored result of an earlier run drawn again.
+void CheckReportLine(CommandLine& line, const std::set<std::string>& seen) {
+    if (line.storedRun.empty()) throw UsageError("npar report needs the output folder of a run: npar report DIR --out FILE.html");
+    for (const std::string& option : seen)
+        if (option != "--out" && option != "--quiet") throw UsageError("npar report takes only DIR and --out FILE.html, not " + option);
+    line.report = seen.count("--out") ? line.out : line.storedRun + "/report.html";
+}
+
+// The words of the command line, quoted where a word holds a blank.
+std::string CommandText(int argc, const char* const* argv) {
+    std::string text = "npar";
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        text += word.find_first_of(" \t\"'") == std::string::npos && !word.empty() ? " " + word : " " + Quoted(word);
+    }
+    return text;
 }
 
 }  // namespace
@@ -170,13 +190,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
     }
     line.command = CommandNamed(argv[1]);
+    line.commandText = CommandText(argc, argv);
     std::set<std::string> seen;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
+        if (line.command == Command::Report && line.storedRun.empty() && word.rfind("-", 0) != 0) {
+            line.storedRun = word;
+            continue;
+        }
         if (word.rfind("-", 0) != 0) throw UsageError("unexpected argument \"" + word + "\" (options start with --)");
         ReadOption(line, argc, argv, i, seen);
     }
     if (line.command == Command::Run || line.command == Command::Plan) CheckRunLine(line, argv[1], seen);
+    if (line.command == Command::Report) CheckReportLine(line, seen);
     if (line.command == Command::Info) {
         for (const std::string& option : seen) {
             if (option != "--library" && option != "--quiet") throw UsageError("npar info takes only --library, not " + option);

@@ -8,7 +8,7 @@
 #include "host/cli/ParamShortcuts.h"
 #include "host/present/Multiplicity.h"
 
-enum class Command { Run, Plan, Info, Help, Version };
+enum class Command { Run, Plan, Report, Info, Help, Version };
 
 struct CommandLine {
     Command command = Command::Help;
@@ -19,6 +19,9 @@ struct CommandLine {
     std::string library;  // empty: libnpar.so beside the executable
     bool quiet = false;
     bool verbose = false;         // also the notes that only say all is well
+    std::string report;           // --report FILE.html
+    std::string storedRun;        // npar report DIR: the output folder of an earlier run
+    std::string commandText;      // the command line as given, for the report's header
     std::string results;          // --results FILE.csv|FILE.json, or "-" for standard output
     std::string format;           // csv or json: the format of --results
     Adjustment adjust = Adjustment::None;

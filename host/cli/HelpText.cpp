@@ -24,6 +24,7 @@ std::string HelpText() {
 Usage:
   npar run  --data FILE.csv [analysis] [data options] [--out DIR] [output options]
   npar plan --data FILE.csv [analysis] [data options]
+  npar report DIR [--out FILE.html]
   npar info [--library PATH]
   npar --help | --version
 
@@ -32,6 +33,8 @@ Commands:
          DIR/StatXML/NPARstatxml.xml (with its metadata in NPARstatxml.xml.meta)
   plan   show which tests would run on which fields, and why any were left out,
          without running them
+  report draw the HTML report of the run stored in DIR (default
+         DIR/report.html), as --report would have
   info   show the component library's name, provider and version
 
 Analysis (either --params, or the shortcuts below):
@@ -68,6 +71,8 @@ Data:
   are ordered by value unless the model file lists them.
 
 Output (run):
+  --report FILE.html       a self-contained HTML report: the summary, each
+                           test's statistics and a chart
   --results FILE.csv|FILE.json
                            tidy results, one row per test (docs/results.md);
                            CSV puts comparisons and intervals in FILE_*.csv

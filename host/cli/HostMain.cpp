@@ -6,6 +6,7 @@
 #include "host/session/CancelWatcher.h"
 #include "host/cli/CommandLine.h"
 #include "host/cli/HostError.h"
+#include "host/cli/ResultFiles.h"
 #include "host/session/LibraryApi.h"
 #include "host/session/ModuleInformation.h"
 
@@ -27,6 +28,10 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         case Command::Help: out << HelpText(); return kExitSuccess;
         case Command::Version: out << "npar " << NPAR_VERSION << '\n'; return kExitSuccess;
         case Command::Info: return ShowInfo(line, out);
+        case Command::Report:
+            WriteStoredReport(line.storedRun, line.report);
+            out << "Report: " << line.report << '\n';
+            return kExitSuccess;
         case Command::Run:
         case Command::Plan: {
             CancelWatcher watcher;

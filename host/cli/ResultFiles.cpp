@@ -2,7 +2,11 @@
 
 #include <sstream>
 
+#include "host/cli/HostError.h"
+#include "host/input/TextFile.h"
 #include "host/present/TidyResults.h"
+#include "host/present/report/HtmlReport.h"
+#include "host/session/OutputContainer.h"
 #include "host/session/AtomicFile.h"
 
 namespace {
@@ -44,4 +48,36 @@ std::vector<std::filesystem::path> WriteTidyResults(const std::string& target, c
     }
     WriteFilesAtomically(files);
     return written;
+}
+
+void WriteRunRecord(const std::filesystem::path& outDir, const RunRecord& record) {
+    const std::string text = RunRecordXml(record);
+    WriteFilesAtomically({{outDir / kRunRecordName, text}});
+}
+
+void WriteHtmlReport(const std::filesystem::path& path, const std::string& document, const RunRecord& record) {
+    const std::string page = HtmlReport(document, record);
+    WriteFilesAtomically({{path, page}});
+}
+
+void WriteStoredReport(const std::filesystem::path& outDir, const std::filesystem::path& path) {
+    const std::filesystem::path documentPath = outDir / OutputContainer::kName / "NPARstatxml.xml";
+    if (!std::filesystem::exists(documentPath))
+        throw InputError(outDir.string() + " holds no result document (" + documentPath.string() + "): give the --out folder of a run");
+    RunRecord record;
+    const std::filesystem::path recordPath = outDir / kRunRecordName;
+    if (std::filesystem::exists(recordPath)) {
+        try {
+            record = ParseRunRecord(ReadTextFile(recordPath.string(), "run record"));
+        } catch (const std::runtime_error& error) {
+            throw InputError(recordPath.string() + ": " + error.what());
+        }
+    }
+    try {
+        WriteHtmlReport(path, ReadTextFile(documentPath.string(), "result document"), record);
+    } catch (const InputError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw InputError(documentPath.string() + ": " + error.what());
+    }
 }

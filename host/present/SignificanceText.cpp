@@ -21,3 +21,10 @@ std::string SignificanceColumnTitle(const std::string& column) {
     const auto found = titles.find(column);
     return found == titles.end() ? column : found->second;
 }
+
+std::string DecisionWords(const TestFacts& test) {
+    if (test.decision == "reject") return "Reject the null hypothesis.";
+    if (test.decision == "retain") return "Retain the null hypothesis.";
+    if (test.decision == "none") return "No decision: " + test.reason + ".";
+    return "The test could not run" + (test.reason.empty() ? std::string(".") : ": " + test.reason);
+}

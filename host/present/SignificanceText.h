@@ -12,3 +12,6 @@ std::string FormatSignificance(const Number& number);
 
 // The words for a tidy significance column ("exact_2" -> "exact, 2-sided").
 std::string SignificanceColumnTitle(const std::string& column);
+
+// A test's decision in words: reject, retain, no decision and why, or why it could not run.
+std::string DecisionWords(const TestFacts& test);

@@ -28,13 +28,6 @@ void PrintRecords(std::ostream& out, const RunFacts& run) {
         << (run.missingTreatment == "listwise" ? "." : ", without those missing one of its fields.") << "\n\n";
 }
 
-std::string DecisionText(const TestFacts& test) {
-    if (test.decision == "reject") return "Reject the null hypothesis.";
-    if (test.decision == "retain") return "Retain the null hypothesis.";
-    if (test.decision == "none") return "No decision: " + test.reason + ".";
-    return "The test could not run" + (test.reason.empty() ? std::string(".") : ": " + test.reason);
-}
-
 std::string SignificanceCell(const TestFacts& test, const RunFacts& run) {
     if (!test.sig) return "n/a";
     std::string kind = test.sigKind;
@@ -51,7 +44,7 @@ void PrintHypothesisTests(std::ostream& out, const RunFacts& run) {
         if (test.isEstimate) continue;
         std::vector<std::string> row = {std::to_string(test.number), test.hypothesis, test.testName, SignificanceCell(test, run)};
         if (adjusted) row.push_back(test.adjustedSig ? FormatSignificance(*test.adjustedSig) : "n/a");
-        row.push_back(DecisionText(test));
+        row.push_back(DecisionWords(test));
         rows.push_back(row);
     }
     if (rows.empty()) return;

@@ -78,7 +78,7 @@ TEST_P(Usage, RefusesWithTheReason) { EXPECT_EQ(UsageErrorOf(GetParam().args), G
 INSTANTIATE_TEST_SUITE_P(
     Cases, Usage,
     testing::Values(UsageCase{{}, "no command given"},
-                    UsageCase{{"analyse"}, "unknown command \"analyse\" (commands: run, plan, info)"},
+                    UsageCase{{"analyse"}, "unknown command \"analyse\" (commands: run, plan, report, info)"},
                     UsageCase{{"run", "--data", "d.csv", "--frobnicate"}, "unknown option --frobnicate"},
                     UsageCase{{"run", "--data"}, "--data needs a value"},
                     UsageCase{{"run", "--data="}, "--data needs a value"},

@@ -110,7 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"no data", {"run", "--one-sample", "x"}, "", 2, "npar: npar run needs --data FILE.csv"},
         InputCase{"missing value", {"run", "--data"}, "", 2, "npar: --data needs a value"},
         InputCase{"bad shortcut value", {"run", "--data", "d.csv", "--one-sample", "x", "--sig", "1.5", "--out", "out"}, "", 2, "npar: --sig 1.5 is not a significance level"},
-        InputCase{"unknown command", {"frobnicate"}, "", 2, "npar: unknown command \"frobnicate\""}),
+        InputCase{"unknown command", {"frobnicate"}, "", 2, "npar: unknown command \"frobnicate\""},
+        InputCase{"results of an unknown format", {"run", "--data", "d.csv", "--one-sample", "x", "--results", "r.txt"}, "", 2,
+                  "npar: --results r.txt: the file name must end in .csv or .json"},
+        InputCase{"results on stdout without a format", {"run", "--data", "d.csv", "--one-sample", "x", "--results", "-"}, "", 2,
+                  "npar: --results - (standard output) needs --format csv or --format json"},
+        InputCase{"unknown adjustment", {"run", "--data", "d.csv", "--one-sample", "x", "--adjust", "fdr"}, "", 2,
+                  "npar: --adjust takes none, holm, bh or bonferroni, not \"fdr\""},
+        InputCase{"report of a folder without a run", {"report", "nowhere", "--out", "r.html"}, "", 2,
+                  "npar: nowhere holds no result document"}),
     ReadableCaseName());
 
 TEST_F(Program, HelpAndVersion) {
@@ -148,7 +156,8 @@ TEST_F(Program, RunDeliversPreparedRecordsAndStoresTheEntry) {
     const ProgramResult result = Fake("run", {"--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Result document: out/StatXML/NPARstatxml.xml\n");
-    EXPECT_EQ(Written(), "StatXML\nStatXML/NPARstatxml.xml\nStatXML/NPARstatxml.xml.meta\n");
+    // beside the entry, the run's record for reports drawn later
+    EXPECT_EQ(Written(), "StatXML\nStatXML/NPARstatxml.xml\nStatXML/NPARstatxml.xml.meta\nnpar-run.xml\n");
     EXPECT_EQ(ReadWhole(Dir() / "out/StatXML/NPARstatxml.xml.meta"), "<Metadata mediaType=\"application/vnd.qorv.stat+xml\" entryName=\"NPARstatxml.xml\"/>");
     // Row 2 has q missing (listwise), row 3 a weight of 0.2 (bad), row 4 q = 9 (user-missing,
     // listwise), row 5 no weight (bad); 2.4 rounds to 2.
@@ -273,6 +282,23 @@ TEST_F(Program, OneSampleRunEndToEnd) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("Result document: npar-out/StatXML/NPARstatxml.xml"), std::string::npos) << result.out;
     EXPECT_NE(ReadWhole(Dir() / "npar-out/StatXML/NPARstatxml.xml").find("<StatXML"), std::string::npos);
+}
+
+TEST_F(Program, ReportDrawnLaterIsTheOneTheRunWrote) {
+    const ProgramResult run = Npar({"run", "--data", "d.csv", "--one-sample", "x", "--out", "out", "--report", "run.html", "--results", "r.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Report: run.html"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Tidy results: r.json"), std::string::npos) << run.out;
+    const ProgramResult later = Npar({"report", "out", "--out", "later.html"});
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    const std::string page = ReadWhole(Dir() / "run.html");
+    EXPECT_NE(page.find("<section class=\"test\""), std::string::npos);
+    EXPECT_EQ(ReadWhole(Dir() / "later.html"), page);
+    // tidy results on standard output leave the summary out
+    const ProgramResult piped = Npar({"run", "--data", "d.csv", "--one-sample", "x", "--out", "out", "--results", "-", "--format", "csv"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out.rfind("\"index\",", 0), 0u) << piped.out;
+    EXPECT_NE(piped.err.find("Result document:"), std::string::npos) << piped.err;
 }
 
 }  // namespace
