@@ -57,8 +57,10 @@ void WriteSummary(std::ostream& out, const RunFacts& run) {
     for (const auto& test : run.tests) {
         const std::string id = "test-" + std::to_string(test.number);
         out << "<tr><td><a href=\"#" << id << "\">" << test.number << "</a></td><td><a href=\"#" << id << "\">" << Esc(test.hypothesis)
-            << "</a></td><td>" << Esc(test.testName) << "</td><td class=\"num\">" << (test.isEstimate ? "" : Esc(SignificanceText(test)))
-            << "</td>";
+            << "</a></td><td>" << Esc(test.testName) << "</td><td class=\"sig\">";
+        if (!test.isEstimate && test.sig) out << FormatSignificance(*test.sig) << "<br><small>" << Esc(test.sigKind) << "</small>";
+        if (!test.isEstimate && !test.sig) out << "n/a";
+        out << "</td>";
         if (adjusted) out << "<td class=\"num\">" << (test.adjustedSig ? FormatSignificance(*test.adjustedSig) : "") << "</td>";
         std::string outcome = DecisionWords(test);
         if (test.isEstimate)

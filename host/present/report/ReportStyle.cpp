@@ -10,7 +10,8 @@ dl.run dt { font-weight: 600; } dl.run dd { margin: 0; overflow-wrap: anywhere; 
 table { border-collapse: collapse; margin: .5em 0 1em; width: 100%; }
 table.stats { width: auto; min-width: 50%; }
 th, td { border-bottom: 1px solid #ddd; padding: .3em .5em; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
-th { background: #f3f3f3; } td.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+th { background: #f3f3f3; } td.sig { white-space: nowrap; font-variant-numeric: tabular-nums; } td.sig small { white-space: normal; color: #444; }
+td.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .decision { font-weight: 600; } .reject { color: #a63603; } .retain { color: #08519c; } .none, .failed { color: #555; }
 section.test { page-break-inside: avoid; break-inside: avoid; }
 figure { margin: .5em 0 1em; } figcaption { font-size: .9em; color: #444; }

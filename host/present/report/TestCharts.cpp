@@ -209,16 +209,16 @@ std::optional<Figure> HistogramWith(const std::string& title, const std::string&
     return Histogram(title, field, BinValues(distribution.values, distribution.counts), references);
 }
 
-std::optional<Figure> WilcoxonHistogram(const TestFacts& test, const ResultDocument&) {
+std::optional<Figure> WilcoxonHistogram(const TestFacts& test, const ResultDocument& document) {
     const auto element = test.result->element;
     std::vector<Reference> references;
     if (auto median = Maybe(TableValue(element, "ContinuousDistribution/HypotheticalMedian")))
         references.push_back({*median, "hypothesised median " + ValueLabel(*median)});
     if (auto median = Maybe(TableValue(element, "ContinuousDistribution/ObservedMedian")))
         references.push_back({*median, "observed median " + ValueLabel(*median)});
-    const std::string field = test.fields.empty() ? "value" : test.fields.front();
-    return HistogramWith("Distribution of " + field + " with the hypothesised and observed medians", field,
-                         ReadInterval(element, "ContinuousDistribution/Interval"), references);
+    const long field = test.result->placeholders.empty() ? -1 : Index(test.result->placeholders[0]);
+    return HistogramWith("Distribution of " + FieldName(document, field) + " with the hypothesised and observed medians",
+                         FieldName(document, field), FieldDistribution(document, field), references);
 }
 
 std::optional<Figure> RunsChart(const TestFacts& test, const ResultDocument& document) {
