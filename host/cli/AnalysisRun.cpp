@@ -1,6 +1,7 @@
 #include "host/cli/AnalysisRun.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "host/session/ComponentSession.h"
@@ -174,34 +175,34 @@ private:
         return code;
     }
 
-    int WriteRecordAndReport(const std::string& document, const RunRecord& record, std::ostream& notices) {
+    // Runs `write` once the document is stored; a failure says which output is missing.
+    int AfterTheDocument(const char* what, const std::function<void()>& write) {
         try {
-            WriteRunRecord(line_.out, record);
-            if (line_.report.empty()) return kExitSuccess;
-            WriteHtmlReport(line_.report, document, record);
-            notices << "Report: " << line_.report << '\n';
+            write();
             return kExitSuccess;
         } catch (const InputError& error) {
-            err_ << "npar: " << error.what() << "\nnpar: the analysis ran and its document was stored, but the report could not be written\n";
-            return kExitAnalysisFailed;
+            err_ << "npar: " << error.what() << "\nnpar: the analysis ran and its document was stored, but " << what
+                 << " could not be written\n";
         } catch (const std::runtime_error& error) {
-            err_ << "npar: the result document was written but cannot be reported: " << error.what() << '\n';
-            return kExitAnalysisFailed;
+            err_ << "npar: the result document was written but " << what << " cannot be made from it: " << error.what() << '\n';
         }
+        return kExitAnalysisFailed;
+    }
+
+    int WriteRecordAndReport(const std::string& document, const RunRecord& record, std::ostream& notices) {
+        return AfterTheDocument("the report", [&] {
+            WriteRunRecord(line_.out, record);
+            if (line_.report.empty()) return;
+            WriteHtmlReport(line_.report, document, record);
+            notices << "Report: " << line_.report << '\n';
+        });
     }
 
     int WriteResults(const std::string& document, const FactOptions& options, std::ostream& notices) {
-        try {
+        return AfterTheDocument("the tidy results", [&] {
             for (const auto& path : WriteTidyResults(line_.results, line_.format, document, options, out_))
                 notices << "Tidy results: " << path.string() << '\n';
-            return kExitSuccess;
-        } catch (const InputError& error) {
-            err_ << "npar: " << error.what() << "\nnpar: the analysis ran and its document was stored, but the tidy results could not be written\n";
-            return kExitAnalysisFailed;
-        } catch (const std::runtime_error& error) {
-            err_ << "npar: the result document was written but its tidy results cannot be made: " << error.what() << '\n';
-            return kExitAnalysisFailed;
-        }
+        });
     }
 
     int Summarise(const std::string& document, const std::vector<HostMessage>& messages, const SummaryOptions& options) {
