@@ -5,6 +5,7 @@
 // so a million records of five fields cost about 40 MB and no allocation per record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,7 +38,17 @@ public:
 
     // Stored record `index` (0 <= index < count), values in field order.
     const double* RecordData(int64_t index) const;
-    void CopyRecord(int64_t index, Record& out) const { out.Assign(RecordData(index), width); }
+    // Calls `visit` with the value of `field` of every stored record, in store order.
+    template <class Visit>
+    void ForEachValue(int32_t field, Visit visit) const {
+        int64_t left = count;
+        for (const auto& block : blocks) {
+            const int64_t records = std::min<int64_t>(left, blockSize);
+            const double* value = block.get() + field;
+            for (int64_t i = 0; i < records; ++i, value += width) visit(*value);
+            left -= records;
+        }
+    }
 
 private:
     bool Deleted(const Record& record) const;

@@ -16,7 +16,8 @@ bool NPARSortedIterator::Fetch() {
         atEnd = true;
         return true;
     }
-    store->CopyRecord(order[static_cast<std::size_t>(position)], lookahead);
+    lookahead = store->RecordData(order[static_cast<std::size_t>(position)]);
+    width = store->GetWidth();
     ++position;
     return false;
 }
@@ -34,8 +35,7 @@ int32_t NPARSortedIterator::Reset() {
 
 const Record* NPARSortedIterator::Next() {
     if (atEnd) return nullptr;
-    // Swapping keeps both buffers' storage, so a pass allocates nothing per record.
-    std::swap(current, lookahead);
+    current.View(lookahead, width);
     atEnd = Fetch();
     return &current;
 }

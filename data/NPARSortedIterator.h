@@ -1,4 +1,5 @@
-// The stored records in ascending order of one field, through a precomputed permutation.
+// The stored records in ascending order of one field, through a precomputed permutation. Each
+// record handed out is a view of the row in the store, valid until the next call.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,14 @@ public:
     const std::vector<uint32_t>& GetOrder() const { return order; }
 
 private:
-    // Loads the record at `position` into `lookahead`; true when there was none.
+    // Points `lookahead` at the row of entry `position`; true when there was none.
     bool Fetch();
 
     const NParMemoIterator* memo;
     std::vector<uint32_t> order;
     Record current;
-    Record lookahead;
+    const double* lookahead = nullptr;
+    std::size_t width = 0;
     bool atEnd = false;
     int64_t position = 0;
     int64_t orderSize;

@@ -16,7 +16,7 @@ const Record* NParMemoIterator::Next() {
         index = -1;
         return nullptr;
     }
-    store->CopyRecord(index, current);
+    current.View(store->RecordData(index), store->GetWidth());
     ++index;
     if (index >= store->GetCount()) {
         // The record just returned stays valid until the next call.

@@ -1,4 +1,5 @@
-// Multi-pass iterator over the in-memory record store, in store order.
+// Multi-pass iterator over the in-memory record store, in store order. Each record handed out
+// is a view of the row in the store, valid until the next call.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,8 @@
 #include "data/SortCache.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <numeric>
 
+#include "data/AscendingOrder.h"
 #include "data/InitialDataReader.h"
 #include "data/NParMemoIterator.h"
 
@@ -23,17 +21,7 @@ bool SortCache::AddKey(int32_t field) {
 
 std::unique_ptr<NPARSortedIterator> SortCache::BuildOne(int32_t field) const {
     const InitialDataReader* store = memo->GetStore();
-    const int64_t count = store != nullptr ? store->GetCount() : 0;
-    std::vector<double> values(static_cast<std::size_t>(count));
-    for (int64_t i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = store->RecordData(i)[field];
-    // Ascending by value, ties in store order (so a run is reproducible), NaN last. Setting NaN
-    // apart first leaves a plain less-than, a strict weak order, for the sort; being stable, the
-    // sort keeps ties in store order without comparing positions.
-    std::vector<uint32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0U);
-    const auto numbers =
-        std::stable_partition(order.begin(), order.end(), [&values](uint32_t i) { return !std::isnan(values[i]); });
-    std::stable_sort(order.begin(), numbers, [&values](uint32_t i, uint32_t j) { return values[i] < values[j]; });
+    std::vector<uint32_t> order = store != nullptr ? AscendingOrder(*store, field) : std::vector<uint32_t>();
     return std::make_unique<NPARSortedIterator>(memo, std::move(order));
 }
 

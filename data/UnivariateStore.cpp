@@ -3,6 +3,7 @@
 #include "data/MCCateUnivariateVariable.h"
 #include "data/MCContUnivariateVariable.h"
 #include "data/NParMemoIterator.h"
+#include "data/SortCache.h"
 
 UnivariateStore::UnivariateStore(NParMemoIterator* memo_, const MCVarList* varList_)
     : memo(memo_), varList(varList_) {}
@@ -29,6 +30,7 @@ bool UnivariateStore::Request(int32_t field, int32_t code) {
     const bool needsSorted = code == kStatMedian || code == kStatHinges || code == kStatAll;
     if (needsSorted && dynamic_cast<MCContUnivariateVariable*>(accumulator) != nullptr) {
         if (sortCache == nullptr) return false;
+        sortCache->AddKey(field);
         accumulator->SetSortedSource(sortCache);
     }
     accumulator->RequestStatistic(code);

@@ -19,8 +19,8 @@ public:
 
     // Creates the field's accumulator on first use (by the field's kind; date/time and unknown
     // kinds get none) and requests the statistic. Codes 4, 5 and 9 of a continuous field need
-    // the sort cache. False when the field has no accumulator or the code needs a missing
-    // sort cache.
+    // the sort cache, and register the field as a sort key there. False when the field has no
+    // accumulator or the code needs a missing sort cache.
     bool Request(int32_t field, int32_t code);
     void SetWeightIndex(int32_t index);
     void SetSortCache(SortCache* cache);

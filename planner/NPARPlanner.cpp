@@ -139,6 +139,7 @@ void NPARPlanner::AddTest(std::unique_ptr<NPARTest> test, int32_t sortKey, MCSta
         }
     }
     auto worker = std::make_unique<NPARTestWorker>(-1, &memoIterator, varList, analysisByAnalysis);
+    worker->SetReadsStore(true);
     if (!builderStatus.IsError()) {
         worker->SetSortKey(sortKey);
         RegisterSortKey(sortKey);
@@ -150,8 +151,9 @@ void NPARPlanner::AddTest(std::unique_ptr<NPARTest> test, int32_t sortKey, MCSta
 
 void NPARPlanner::AddDefaultTest(std::unique_ptr<NPARTest> test) { defaultWorker->AddTest(std::move(test)); }
 
+// A sort is registered only by what reads the sorted view (keyed tests, hinges), so a field that
+// only the default worker reads is never sorted.
 void NPARPlanner::RequestFieldStatistics(int32_t field) {
-    RegisterSortKey(field);
     for (int32_t code : {kStatIntervals, kStatMinimum, kStatMaximum, kStatMoments, kStatMeanStdDev}) {
         univariateStore->Request(field, code);
     }

@@ -57,7 +57,7 @@ public:
     void AddTest(std::unique_ptr<NPARTest> test, int32_t sortKey, MCStatus builderStatus);
     // Hands a test that needs no ordering to the worker over the host's records.
     void AddDefaultTest(std::unique_ptr<NPARTest> test);
-    // Registers the field as a sort key and asks statistics 6, 2, 3, 0 and 1 of it.
+    // Asks statistics 6, 2, 3, 0 and 1 of the field (none of them needs it sorted).
     void RequestFieldStatistics(int32_t field);
     // Asks one statistic of a field (codes in data/DescriptiveTypes.h); false when unsupported.
     bool RequestStatistic(int32_t field, int32_t code);

@@ -36,7 +36,6 @@ MCStatus NPARTestWorker::Run(CancelCheck& cancelled) {
     MCStatus status;
     totalPasses = 0;
     passesLeft = 0;
-    ReadFieldKinds();
     for (auto& test : tests) test->SetUnivariateResults(univariateResults.get());
     std::vector<NPARTest*> list;
     for (auto& test : tests) list.push_back(test.get());
@@ -51,6 +50,7 @@ MCStatus NPARTestWorker::Run(CancelCheck& cancelled) {
     }
     passesLeft = 0;
     ReportProgress();
+    std::vector<CheckedField>().swap(checkedFields);
     return status;
 }
 
@@ -65,12 +65,24 @@ MultiPassRecordIter& NPARTestWorker::CycleSource() {
     return *recordSource;
 }
 
-void NPARTestWorker::ReadFieldKinds() {
-    fieldKinds.clear();
+// Only the fields whose missing value can change what a test receives are looked at: the tests'
+// own fields, and under listwise deletion every field of records that no earlier pass filtered.
+// A keyed worker reads the store, where listwise deletion already removed such records; so a
+// run of thousands of keyed workers costs each of them its own fields, not all of them.
+void NPARTestWorker::ChooseCheckedFields(const std::vector<CycleEntry>& entries) {
+    std::vector<int64_t> indices;
     const int32_t count = varList != nullptr ? varList->Size() : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const IMCVariable* variable = varList->GetVarAt(i);
-        fieldKinds.push_back(variable != nullptr ? variable->GetKind() : 0);
+    if (!analysisByAnalysis && !readsStore) {
+        for (int32_t i = 0; i < count; ++i) indices.push_back(i);
+    } else if (analysisByAnalysis) {
+        for (const CycleEntry& entry : entries) indices.insert(indices.end(), entry.indices.begin(), entry.indices.end());
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    }
+    checkedFields.clear();
+    for (int64_t index : indices) {
+        const IMCVariable* variable = index >= 0 && index < count ? varList->GetVarAt(static_cast<int32_t>(index)) : nullptr;
+        if (variable != nullptr) checkedFields.push_back({index, variable->GetKind()});
     }
 }
 
@@ -84,6 +96,7 @@ MCStatus NPARTestWorker::StartCycle(const std::vector<NPARTest*>& list, std::vec
         entries.push_back(std::move(entry));
         passesLeft = std::max(passesLeft, static_cast<int32_t>(test->GetPassesRemaining()));
     }
+    ChooseCheckedFields(entries);
     if (firstCycle) {
         totalPasses = passesLeft;
         lastReported = passesLeft + 1;
@@ -127,10 +140,10 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
 
 MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
     missingFields.clear();
-    // Values beyond the variable list belong to no field and are never missing.
-    const std::size_t fields = std::min(record.Size(), fieldKinds.size());
-    for (std::size_t j = 0; j < fields; ++j) {
-        if (IsMissingValue(fieldKinds[j], record[j])) missingFields.push_back(static_cast<int64_t>(j));
+    // Values beyond the record belong to no field and are never missing.
+    for (const CheckedField& field : checkedFields) {
+        const auto j = static_cast<std::size_t>(field.index);
+        if (j < record.Size() && IsMissingValue(field.kind, record[j])) missingFields.push_back(field.index);
     }
     if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
     for (CycleEntry& entry : entries) {

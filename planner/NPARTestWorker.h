@@ -29,6 +29,9 @@ public:
     void AddTest(std::unique_ptr<NPARTest> test) { tests.push_back(std::move(test)); }
     void SetSortKey(int32_t key) { sortKey = key; }
     void SetSortCache(SortCache* cache) { sortCache = cache; }
+    // The worker reads the planner's store, which under listwise deletion holds no record with
+    // a missing value.
+    void SetReadsStore(bool value) { readsStore = value; }
     void SetUnivariateResults(std::unique_ptr<UnivariateResults> results);
 
     // All cycles of the worker's tests. Returns OK, or the 220012 status of a test.
@@ -55,7 +58,7 @@ private:
     MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     MCStatus EndCycle(std::vector<CycleEntry>& entries);
     MultiPassRecordIter& CycleSource();
-    void ReadFieldKinds();
+    void ChooseCheckedFields(const std::vector<CycleEntry>& entries);
     void ReportProgress();
 
     std::vector<std::unique_ptr<NPARTest>> tests;
@@ -73,8 +76,13 @@ private:
     int32_t totalPasses = 0;
     int32_t passesLeft = 0;
     int32_t lastReported = 0;
-    // The kind of each field, read once per run rather than once per record; 0 for no field.
-    std::vector<int32_t> fieldKinds;
+    struct CheckedField {
+        int64_t index;
+        int32_t kind;
+    };
+    bool readsStore = false;
+    // The fields looked at for missing values in the current cycle, with their kinds.
+    std::vector<CheckedField> checkedFields;
     // Per-record scratch: the missing fields of the current record.
     std::vector<int64_t> missingFields;
 };

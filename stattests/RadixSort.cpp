@@ -1,50 +1,34 @@
 #include "stattests/RadixSort.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 
 #include "data/OrderedKey.h"
+#include "data/RadixDigits.h"
 
 namespace {
 
-constexpr int kDigitBits = 11;
-constexpr int kPasses = 6;  // 6 x 11 bits cover the 64 bits of a key
-constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-constexpr uint64_t kDigitMask = kBuckets - 1;
 // Below this size the histograms cost more than a comparison sort.
 constexpr std::size_t kSmall = 512;
 
 using ordered_key::FromKey;
 using ordered_key::ToKey;
 
-// One stable counting pass per digit, skipping digits that every key shares.
+// One stable counting pass per digit (data/RadixDigits.h), skipping digits that every key shares.
 template <class T, class KeyOf>
 void LsdSort(std::vector<T>& items, std::vector<T>& buffer, KeyOf keyOf)
 {
     const std::size_t n = items.size();
     buffer.resize(n);
-    std::vector<std::array<uint32_t, kBuckets>> counts(kPasses);
-    for (const T& item : items) {
-        const uint64_t key = keyOf(item);
-        for (int p = 0; p < kPasses; ++p)
-            ++counts[p][(key >> (p * kDigitBits)) & kDigitMask];
-    }
-    for (int p = 0; p < kPasses; ++p) {
-        auto& count = counts[p];
-        const int shift = p * kDigitBits;
-        if (count[(keyOf(items[0]) >> shift) & kDigitMask] == n)
+    const auto counts = radix::CountDigits(items, keyOf);
+    for (int p = 0; p < radix::kPasses; ++p) {
+        radix::Histogram& count = (*counts)[p];
+        if (!radix::StartSlots(count, n, keyOf(items[0]), p))
             continue;
-        uint32_t offset = 0;
-        for (auto& c : count) {
-            const uint32_t size = c;
-            c = offset;
-            offset += size;
-        }
         for (const T& item : items)
-            buffer[count[(keyOf(item) >> shift) & kDigitMask]++] = item;
+            buffer[count[radix::Digit(keyOf(item), p)]++] = item;
         items.swap(buffer);
     }
 }

@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<int> gCountdown{-1};  // -1: never fail
+std::atomic<std::size_t> gAllocated{0};
 
 void* Allocate(std::size_t size) noexcept {
     int left = gCountdown.load();
@@ -17,6 +18,7 @@ void* Allocate(std::size_t size) noexcept {
         gCountdown = left - 1;
         if (left == 0) return nullptr;
     }
+    gAllocated += size;
     return std::malloc(size != 0 ? size : 1);
 }
 
@@ -29,6 +31,7 @@ void* AllocateOrThrow(std::size_t size) {
 
 void FailAllocationAfter(int countdown) { gCountdown = countdown; }
 void StopFailingAllocations() { gCountdown = -1; }
+std::size_t AllocatedBytes() { return gAllocated.load(); }
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

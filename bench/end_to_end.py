@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""End-to-end timing of npar on a generated 10M-row CSV (x, y, g, g2).
+
+Runs each job through the real `npar run --quiet` (CSV reading included) and prints, per job, the
+median seconds, records per second, peak resident memory, the ratio to one std::sort of as many
+doubles measured in this same session (bench_sort_baseline), and, where SciPy is present, the
+ratio to SciPy's computation time for the same test (data already in memory).
+
+    /usr/bin/python3 bench/end_to_end.py --build build [--rows 10000000] [--repeat 3]
+
+The data file is written once under --workdir (default: a folder in the system's temporary
+directory, never the repository) and reused while its row count matches.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SEED = 20240611
+
+ONE_SAMPLE_HEAD = """<parameters>
+  <list name="oneSampleVariables" of="string"><item>x</item></list>
+  <bool name="isAutomaticallyOneSample">false</bool>
+"""
+
+ENTRIES = {
+    "wilcoxon": """  <settings name="OWilcoxonSignedRanks"><bool name="isSelected">true</bool>
+    <bool name="userSpecifyTestValue">true</bool><double name="testValue">0</double></settings>
+""",
+    "ks_normal": """  <settings name="OKolmogorovSmirnovNormal"><bool name="isSelected">true</bool>
+    <bool name="isUseSample">false</bool><double name="mean">0</double><double name="stdDev">1</double></settings>
+""",
+    "runs": """  <settings name="ORuns"><bool name="isSelected">true</bool>
+    <string name="contVarClassFormation">cutPointMedian</string></settings>
+""",
+    "binomial_cut": """  <settings name="OBinomial"><bool name="isSelected">true</bool>
+    <string name="contVarClassFormation">givenCutPoint</string><double name="givenCutPoint">0</double></settings>
+""",
+    "lilliefors_table": """  <settings name="OKolmogorovSmirnovNormal"><bool name="isSelected">true</bool>
+    <bool name="isUseSample">true</bool></settings>
+""",
+    "ks_uniform": """  <settings name="OKolmogorovSmirnovUniform"><bool name="isSelected">true</bool>
+    <bool name="isUseSample">true</bool></settings>
+""",
+}
+
+# Every one-sample test a continuous field takes with asymptotic or table significance, in one run.
+FAMILY = ["binomial_cut", "runs", "lilliefors_table", "ks_uniform", "wilcoxon"]
+
+JOBS = ["wilcoxon", "ks_normal", "runs", "binomial_cut", "lilliefors_table"]
+
+
+def parameter_document(entries):
+    return ONE_SAMPLE_HEAD + "".join(ENTRIES[e] for e in entries) + "</parameters>\n"
+
+
+def make_data(path, rows):
+    import numpy as np
+
+    rng = np.random.default_rng(SEED)
+    x = np.round(rng.standard_normal(rows), 6)
+    y = np.round(rng.exponential(1.0, rows), 6)
+    g = np.array(list("ABCDE"))[rng.integers(0, 5, rows)]
+    g2 = np.array(["u", "v"])[rng.integers(0, 2, rows)]
+    chunk = 1_000_000
+    with open(path + ".tmp", "w") as out:
+        out.write("x,y,g,g2\n")
+        for start in range(0, rows, chunk):
+            stop = min(rows, start + chunk)
+            xs = np.char.mod("%.6f", x[start:stop])
+            ys = np.char.mod("%.6f", y[start:stop])
+            lines = np.char.add(np.char.add(np.char.add(np.char.add(xs, ","), ys), ","), g[start:stop])
+            lines = np.char.add(np.char.add(lines, ","), g2[start:stop])
+            out.write("\n".join(lines.tolist()))
+            out.write("\n")
+    os.replace(path + ".tmp", path)
+    np.save(path + ".x.npy", x)
+
+
+def run_measured(command):
+    """Wall seconds and peak resident memory (MB) of one child process."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    seconds = time.perf_counter() - start
+    err = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("failed: %s\n%s" % (" ".join(command), err))
+    return seconds, usage.ru_maxrss / 1024.0
+
+
+def sort_seconds(build):
+    binary = os.path.join(build, "bench", "bench_sort_baseline")
+    text = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True).stdout
+    runs = [b for b in json.loads(text)["benchmarks"] if b.get("run_type") == "iteration"]
+    return statistics.median(b["real_time"] for b in runs) / 1000.0
+
+
+def scipy_seconds(data, repeat):
+    try:
+        import numpy as np
+        from scipy import stats
+    except ImportError:
+        return {}
+    x = np.load(data + ".x.npy")
+    timings = {}
+    tests = {
+        "wilcoxon": lambda: stats.wilcoxon(x, correction=False, method="approx"),
+        "ks_normal": lambda: stats.kstest(x, "norm", method="asymp"),
+    }
+    for name, test in tests.items():
+        times = []
+        for _ in range(repeat):
+            start = time.perf_counter()
+            test()
+            times.append(time.perf_counter() - start)
+        timings[name] = statistics.median(times)
+    return timings
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build", help="build folder holding bin/npar and bench/")
+    parser.add_argument("--npar", help="the npar program to time (default: BUILD/bin/npar)")
+    parser.add_argument("--rows", type=int, default=10_000_000)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--workdir", default=os.path.join(tempfile.gettempdir(), "npar-end-to-end"))
+    parser.add_argument("--jobs", default=",".join(JOBS + ["family", "plan"]))
+    args = parser.parse_args()
+
+    os.makedirs(args.workdir, exist_ok=True)
+    data = os.path.join(args.workdir, "data_%d.csv" % args.rows)
+    if not os.path.exists(data) or not os.path.exists(data + ".x.npy"):
+        print("writing %s ..." % data, flush=True)
+        make_data(data, args.rows)
+    npar = args.npar or os.path.join(args.build, "bin", "npar")
+    out = os.path.join(args.workdir, "out")
+
+    sort = sort_seconds(args.build)
+    scipy = scipy_seconds(data, args.repeat)
+    print("rows %d, file %.0f MB, one std::sort of %d doubles: %.3f s" %
+          (args.rows, os.path.getsize(data) / 1e6, args.rows, sort))
+    for name, seconds in scipy.items():
+        print("SciPy %s computation: %.3f s" % (name, seconds))
+    print()
+    print("%-18s %9s %12s %10s %8s %8s" % ("job", "seconds", "records/s", "peak MB", "x sort", "x SciPy"))
+    for job in args.jobs.split(","):
+        if job == "plan":
+            command = [npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"]
+        else:
+            params = os.path.join(args.workdir, job + ".xml")
+            with open(params, "w") as f:
+                f.write(parameter_document(FAMILY if job == "family" else [job]))
+            command = [npar, "run", "--quiet", "--data", data, "--params", params, "--out", out]
+        runs = [run_measured(command) for _ in range(args.repeat)]
+        seconds = statistics.median(r[0] for r in runs)
+        peak = max(r[1] for r in runs)
+        yardstick = scipy.get("wilcoxon" if job == "family" else job)
+        versus = "%8.2f" % (seconds / yardstick) if yardstick else "%8s" % "-"
+        print("%-18s %9.3f %12.0f %10.0f %8.2f %s" % (job, seconds, args.rows / seconds, peak, seconds / sort, versus),
+              flush=True)
+
+
+if __name__ == "__main__":
+    main()

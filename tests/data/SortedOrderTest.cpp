@@ -1,0 +1,130 @@
+// The sorted order of a key over both paths of the sort (a comparison sort for small stores, a
+// radix sort for larger ones), and the sorted pass that reads the store through it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+
+#include "data/AscendingOrder.h"
+#include "data/InitialDataReader.h"
+#include "data/NPARSortedIterator.h"
+#include "data/NParMemoIterator.h"
+#include "data/SortCache.h"
+#include "planner/EngineFixtures.h"
+
+using fixtures::kSysmis;
+using fixtures::VectorSource;
+
+namespace {
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Values that a sort by bit pattern could get wrong: both zeros, both NaN signs, infinities,
+// the missing code (the lowest double), subnormals, ties and plain numbers of both signs.
+std::vector<double> OddValues(std::size_t n, unsigned seed) {
+    const double odd[] = {0.0, -0.0, kNan, -kNan, kInf, -kInf, kSysmis, 5e-324, -5e-324, 1.0, -1.0, 2.5};
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> pick(0, 2 * static_cast<int>(std::size(odd)));
+    std::normal_distribution<double> normal;
+    std::vector<double> values;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = pick(generator);
+        values.push_back(k < static_cast<int>(std::size(odd)) ? odd[k] : std::round(normal(generator) * 100) / 100);
+    }
+    return values;
+}
+
+// What the order must be: NaN after all numbers, numbers ascending by <, ties in store order.
+std::vector<uint32_t> Expected(const std::vector<double>& values) {
+    std::vector<uint32_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&values](uint32_t a, uint32_t b) {
+        const bool nanA = std::isnan(values[a]), nanB = std::isnan(values[b]);
+        if (nanA || nanB) return !nanA && nanB;
+        return values[a] < values[b];
+    });
+    return order;
+}
+
+struct Store {
+    MCVarList list;
+    std::vector<int32_t> fields{0, 1};
+    VectorSource source;
+    std::unique_ptr<InitialDataReader> reader;
+    NParMemoIterator memo;
+
+    // Field 0 holds the values, field 1 a weight that must travel with them.
+    Store(const std::vector<double>& values, const std::vector<double>& weights, bool listwise) {
+        list.AddNewVar(fixtures::Continuous("x"));
+        list.AddNewVar(fixtures::Continuous("w"));
+        for (std::size_t i = 0; i < values.size(); ++i) source.Add({values[i], weights[i]});
+        reader = std::make_unique<InitialDataReader>(&source, listwise, &fields, &list);
+        EXPECT_TRUE(reader->Read().IsOK());
+        memo.SetStore(reader.get());
+    }
+};
+
+}  // namespace
+
+// Sizes below and above the switch to the radix sort, and across a block boundary of the store.
+TEST(AscendingOrder, MatchesAStableComparisonSortOnOddValuesAtEverySize) {
+    for (std::size_t n : {1u, 7u, 255u, 256u, 2049u, 20000u}) {
+        const std::vector<double> values = OddValues(n, static_cast<unsigned>(n));
+        Store store(values, std::vector<double>(n, 1.0), false);
+        EXPECT_EQ(AscendingOrder(*store.reader, 0), Expected(values)) << n << " records";
+    }
+}
+
+TEST(AscendingOrder, OrdersFieldsBeyondTheFirstAndValuesDifferingOnlyInTheLowBits) {
+    // Neighbouring doubles differ in the lowest digit only; a pass that skipped it would tie them.
+    std::vector<double> values;
+    for (int i = 0; i < 3000; ++i) values.push_back(std::nextafter(1.0, 2.0 + (i % 2)) + (2999 - i) * 1e-15);
+    Store store(std::vector<double>(values.size(), 0.0), values, false);
+    EXPECT_EQ(AscendingOrder(*store.reader, 1), Expected(values));
+}
+
+// A keyed pass hands out the rows of the store, weights travelling with their values, and reads
+// only the records that listwise deletion kept.
+TEST(NPARSortedIterator, HandsOutStoredRowsInKeyOrderWithTheirWeights) {
+    const std::size_t n = 3000;
+    std::vector<double> values = OddValues(n, 7);
+    std::vector<double> weights(n);
+    for (std::size_t i = 0; i < n; ++i) weights[i] = std::isnan(values[i]) ? 1.0 : static_cast<double>(i);
+    for (bool listwise : {false, true}) {
+        Store store(values, weights, listwise);
+        std::vector<double> kept, keptWeights;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (listwise && values[i] == kSysmis) continue;
+            kept.push_back(values[i]);
+            keptWeights.push_back(weights[i]);
+        }
+        ASSERT_EQ(store.reader->GetCount(), static_cast<int64_t>(kept.size()));
+        SortCache cache(&store.memo, 2);
+        cache.AddKey(0);
+        ASSERT_TRUE(cache.Build().IsOK());
+        NPARSortedIterator* sorted = cache.Lookup(0);
+        ASSERT_NE(sorted, nullptr);
+        const std::vector<uint32_t> expected = Expected(kept);
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(sorted->Reset(), 0);
+            std::size_t i = 0;
+            for (; sorted->HasMore(); ++i) {
+                const Record* record = sorted->Next();
+                ASSERT_NE(record, nullptr);
+                ASSERT_LT(i, expected.size());
+                const uint32_t position = expected[i];
+                EXPECT_EQ(record->Data(), store.reader->RecordData(position)) << "a view of the stored row";
+                EXPECT_EQ(record->Size(), 2u);
+                EXPECT_EQ(std::bit_cast<uint64_t>((*record)[0]), std::bit_cast<uint64_t>(kept[position]));
+                EXPECT_EQ((*record)[1], keptWeights[position]);
+            }
+            EXPECT_EQ(i, expected.size()) << (listwise ? "listwise" : "analysis by analysis");
+            EXPECT_EQ(sorted->Next(), nullptr);
+        }
+    }
+}
