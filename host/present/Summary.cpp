@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/present/Comparisons.h"
 #include "host/present/DisplayText.h"
 #include "host/present/MessageCatalogue.h"
 #include "host/present/SignificanceText.h"
@@ -84,6 +85,31 @@ void PrintStatistics(std::ostream& out, const RunFacts& run) {
     out << '\n';
 }
 
+// A pair differs when its adjusted significance is below the level; a subset of several samples
+// does not differ within itself, a sample alone differs from every subset.
+std::vector<std::string> ComparisonLine(const ComparisonRow& row, double sigLevel) {
+    const std::string adjusted = row.sigAdjusted ? FormatSignificance(*row.sigAdjusted) : "";
+    if (row.procedure == "pairwise") {
+        const bool differ = row.sigAdjusted && row.sigAdjusted->value < sigLevel;
+        return {std::to_string(row.test), "pair", row.sample1 + " - " + row.sample2, adjusted,
+                row.sigAdjusted ? (differ ? "Differ." : "Do not differ.") : ""};
+    }
+    std::string samples;
+    for (const auto& sample : row.subset) samples += (samples.empty() ? "" : ", ") + sample;
+    return {std::to_string(row.test), "subset", samples, adjusted,
+            row.subset.size() > 1 ? "Homogeneous subset." : "On its own."};
+}
+
+void PrintComparisons(std::ostream& out, const RunFacts& run, const FieldDictionary& fields) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& test : run.tests)
+        for (const auto& row : ReadComparisons(test, fields)) rows.push_back(ComparisonLine(row, run.sigLevel));
+    if (rows.empty()) return;
+    out << "Multiple comparisons (significances adjusted within each test)\n\n";
+    PrintTable(out, {{"#", 3}, {"Kind", 6}, {"Samples", 36}, {"Adj. sig.", 9}, {"Decision", 22}}, rows);
+    out << '\n';
+}
+
 void PrintIntervals(std::ostream& out, const RunFacts& run) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& test : run.tests) {
@@ -138,6 +164,7 @@ void PrintSummary(std::ostream& out, const std::string& storedDocument, const st
     if (run.tests.empty()) out << "The result document holds no test results.\n\n";
     PrintHypothesisTests(out, run);
     PrintStatistics(out, run);
+    PrintComparisons(out, run, document.Fields());
     PrintIntervals(out, run);
     PrintNotes(out, run, messages, options.verbose);
 }

@@ -5,6 +5,9 @@
 
 #include "host/present/Comparisons.h"
 #include "host/present/ResultDocument.h"
+#include "host/present/Summary.h"
+
+#include <sstream>
 
 namespace {
 
@@ -34,6 +37,10 @@ const char* const kDocument = R"(<?xml version="1.0"?>
      <SimpleTable name="PairwiseInfo"><RowNames>IndexOrder;Value</RowNames><ColumnNames/><Row>3;4;5</Row><Row>1.45;2.3;2.25</Row></SimpleTable>
      <SimpleTable name="Content"><RowNames/><ColumnNames>Sample1;Sample2;TestStatistic;StandardError;StandardTestStatistic;Sig;AdjSig</ColumnNames><Row>0;2;-0.8;0.26;-3.1;0.002;0.006</Row></SimpleTable>
     </StructuredTable>
+    <StructuredTable name="StepwiseResult">
+     <SimpleTable name="StepwiseInfo"><RowNames>IndexOrder;Value</RowNames><ColumnNames/><Row>3;5;4</Row><Row>1.45;2.25;2.3</Row></SimpleTable>
+     <SimpleTable name="Content"><RowNames/><ColumnNames>FirstPosition;LastPosition;TestStatistic;StandardError;StandardTestStatistic;Sig;AdjSig</ColumnNames><Row>0;0;__MISSING__;;;__MISSING__;__MISSING__</Row><Row>1;2;0.13;;;0.71;0.71</Row></SimpleTable>
+    </StructuredTable>
     <StructuredTable name="StatisticsResult"><Attribute name="TotalN" value="30"/><Attribute name="TestStatistic" value="14.8"/><Attribute name="DegreeOfFreedom" value="2"/><Attribute name="AsymptoticSig2Tailed" value="0.0006"/></StructuredTable>
    </Algorithm>
   </NonParametricTests>
@@ -49,9 +56,26 @@ TEST(RelatedComparisons, PairsNameTheirFields) {
     EXPECT_EQ(cochran[0].sample1, "hot.Jul");
     EXPECT_EQ(cochran[0].sample2, "hot.Aug");
     const auto friedman = ReadComparisons(facts.tests[1], document.Fields());
-    ASSERT_EQ(friedman.size(), 1u);
+    ASSERT_EQ(friedman.size(), 3u);
     EXPECT_EQ(friedman[0].sample1, "Temp.Jun");
     EXPECT_EQ(friedman[0].sample2, "Temp.Aug");
+}
+
+TEST(RelatedComparisons, TheSummaryListsThemUnderTheirTest) {
+    std::ostringstream out;
+    PrintSummary(out, kDocument, {});
+    const std::string text = out.str();
+    const auto section = text.find("Multiple comparisons");
+    ASSERT_NE(section, std::string::npos) << text;
+    const std::string listed = text.substr(section);
+    EXPECT_NE(listed.find("1    pair    hot.Jul - hot.Aug"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Do not differ."), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2    pair    Temp.Jun - Temp.Aug"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Differ."), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2    subset  Temp.Jun "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("On its own."), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2    subset  Temp.Aug, Temp.Jul"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("Homogeneous subset."), std::string::npos) << listed;
 }
 
 }  // namespace
