@@ -98,3 +98,11 @@ std::vector<ComparisonRow> ReadComparisons(const TestFacts& test, const FieldDic
     ReadSubsets(test, fields, rows);
     return rows;
 }
+
+std::string StepwiseSampleName(const AlgorithmResult& result, const FieldDictionary& fields, const std::string& position) {
+    const auto table = Named(result.element, "StructuredTable", "StepwiseResult");
+    const auto info = SimpleTableRows(table, "StepwiseInfo");
+    double at = -1;
+    if (info.empty() || !ParseNumber(position, at) || at < 0 || at >= static_cast<double>(info[0].size())) return position;
+    return SampleName(info[0][static_cast<std::size_t>(at)], result, GroupField(result, table), fields);
+}

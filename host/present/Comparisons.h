@@ -18,3 +18,7 @@ struct ComparisonRow {
 // or a subset's first and last sample, named as fields (related samples) or as categories of
 // the grouping field (independent samples).
 std::vector<ComparisonRow> ReadComparisons(const TestFacts& test, const FieldDictionary& fields);
+
+// The sample at `position` of a test's stepwise ordering, by name; the position as written when
+// the test has no such sample.
+std::string StepwiseSampleName(const AlgorithmResult& result, const FieldDictionary& fields, const std::string& position);

@@ -5,6 +5,7 @@
 
 #include "host/input/NumberText.h"
 #include "host/present/AskedOrder.h"
+#include "host/present/Comparisons.h"
 #include "host/present/ConditionTexts.h"
 #include "host/present/DisplayText.h"
 #include "host/present/MessageCatalogue.h"
@@ -19,8 +20,13 @@ bool NamesFieldByPosition(int code) {
     return codes.count(code) > 0;
 }
 
-std::string NoteWords(const TestNote& note, const FieldDictionary& fields) {
+// Code whose parameter is a sample's position in the stepwise ordering.
+constexpr int kIsolatedSample = 220013;
+
+std::string NoteWords(const TestNote& note, const AlgorithmResult& result, const FieldDictionary& fields) {
     std::vector<std::string> params = note.params;
+    if (note.code == kIsolatedSample)
+        for (auto& param : params) param = StepwiseSampleName(result, fields, param);
     if (NamesFieldByPosition(note.code))
         for (auto& param : params) {
             double index = 0;
@@ -150,7 +156,7 @@ void ReadIdentity(const AlgorithmResult& result, const FieldDictionary& fields, 
         if (ParseNumber(result.placeholders[1], index)) facts.groups = GroupNames(result, static_cast<long>(index), fields);
     }
     for (const auto& note : result.notes)
-        facts.notes.push_back({note.code, note.type, NoteWords(note, fields), SaysAllIsWell(note)});
+        facts.notes.push_back({note.code, note.type, NoteWords(note, result, fields), SaysAllIsWell(note)});
 }
 
 void ReadStatistics(const AlgorithmResult& result, TestFacts& facts) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,27 +14,23 @@
 namespace {
 
 struct Example {
-    const char* name;
+    std::string name;
     std::vector<std::string> args;  // after "npar run", run in examples/
 };
 
-// The analyses examples/README.md lists.
-const Example kExamples[] = {
-    {"warpbreaks_auto", {"--data", "warpbreaks.csv", "--one-sample", "wool,tension,breaks", "--independent", "breaks", "--group", "wool"}},
-    {"airquality_onesample_auto", {"--data", "airquality.csv", "--params", "airquality_onesample_auto.xml"}},
-    {"warpbreaks_onesample", {"--data", "warpbreaks.csv", "--params", "warpbreaks_onesample.xml"}},
-    {"warpbreaks_chisquare_given", {"--data", "warpbreaks.csv", "--params", "warpbreaks_chisquare_given.xml"}},
-    {"esoph_weighted_chisquare", {"--data", "esoph.csv", "--weight", "ncases", "--params", "esoph_weighted_chisquare.xml"}},
-    {"insectsprays_chisquare", {"--data", "insectsprays.csv", "--one-sample", "spray", "--tests", "OChiSquare"}},
-    {"sleep_related_auto", {"--data", "sleep_wide.csv", "--params", "sleep_related_auto.xml"}},
-    {"sleep_related", {"--data", "sleep_wide.csv", "--params", "sleep_related.xml"}},
-    {"summer_related_auto", {"--data", "summer_days.csv", "--params", "summer_related_auto.xml"}},
-    {"summer_related", {"--data", "summer_days.csv", "--params", "summer_related.xml"}},
-    {"toothgrowth_independent_auto", {"--data", "toothgrowth.csv", "--params", "toothgrowth_independent_auto.xml"}},
-    {"toothgrowth_independent", {"--data", "toothgrowth.csv", "--params", "toothgrowth_independent.xml"}},
-    {"esoph_independent_auto", {"--data", "esoph.csv", "--params", "esoph_independent_auto.xml"}},
-    {"toothgrowth_dose", {"--data", "toothgrowth.csv", "--ordinal", "dose", "--params", "toothgrowth_dose.xml"}},
-};
+// The analyses examples/README.md lists: the rows of its table whose command starts with --data.
+std::vector<Example> BundledExamples() {
+    std::istringstream lines(ReadWhole(std::string(NPAR_SOURCE_DIR) + "/examples/README.md"));
+    std::vector<Example> examples;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `--data ", 0) != 0) continue;
+        std::istringstream words(line.substr(3, line.find('`', 3) - 3));
+        Example example{"example" + std::to_string(examples.size() + 1), {}};
+        for (std::string word; words >> word;) example.args.push_back(word);
+        examples.push_back(example);
+    }
+    return examples;
+}
 
 bool Installed(const std::string& program) { return std::system(("test -x " + program).c_str()) == 0; }
 
@@ -45,15 +42,17 @@ TEST(BrowserReport, EveryExampleRendersWithAChartPerTest) {
     const std::filesystem::path shots = std::filesystem::path(NPAR_BINARY_DIR) / "report-screenshots";
     std::filesystem::create_directories(shots);
     std::vector<std::string> check = {std::string(NPAR_SOURCE_DIR) + "/tests/host/browser/check_report.py", driver, chromium, shots.string()};
-    for (const Example& example : kExamples) {
-        const std::string report = (scratch.Path() / (std::string(example.name) + ".html")).string();
+    const auto examples = BundledExamples();
+    ASSERT_GE(examples.size(), 10u) << "examples/README.md lists no analyses";
+    for (const Example& example : examples) {
+        const std::string report = (scratch.Path() / (example.name + ".html")).string();
         std::vector<std::string> args = {"run"};
         args.insert(args.end(), example.args.begin(), example.args.end());
         for (const std::string& extra : {std::string("--out"), (scratch.Path() / example.name).string(), std::string("--report"), report,
                                          std::string("--quiet")})
             args.push_back(extra);
         const auto run = RunProgram(NPAR_BINARY_DIR "/bin/npar", args, std::string(NPAR_SOURCE_DIR) + "/examples");
-        ASSERT_EQ(run.exitCode, 0) << example.name << ": " << run.err;
+        ASSERT_EQ(run.exitCode, 0) << example.name << " (" << example.args[1] << "): " << run.err;
         const std::string document = ReadWhole(scratch.Path() / example.name / "StatXML/NPARstatxml.xml");
         std::size_t results = 0;
         for (auto at = document.find("<Algorithm "); at != std::string::npos; at = document.find("<Algorithm ", at + 1)) ++results;

@@ -25,6 +25,7 @@ inline const char* const kRunDocument = R"(<?xml version="1.0"?>
    </Algorithm>
    <Algorithm name="IKruskalWallis" type="hypothesis_test" classification="Independent_Samples" decision="reject">
     <StructuredTable name="Condition"><Attribute name="ConditionKey" value="DefaultAllDistinctValuesUsed_I_KruskalWallis_2"/><Attribute name="%0" value="1"/><Attribute name="%1" value="0"/></StructuredTable>
+    <StructuredTable name="WarningMessages"><StructuredTable name="Message"><Attribute name="code" value="220013"/><Attribute name="type" value="warning"/><Attribute name="paramNum" value="0"/><Attribute name="group" value="2"/></StructuredTable></StructuredTable>
     <StructuredTable name="StatisticsResult"><Attribute name="TotalN" value="28"/><Attribute name="TestStatistic" value="12.5"/><Attribute name="DegreeOfFreedom" value="2"/><Attribute name="AsymptoticSig2Tailed" value="&gt;0.002"/></StructuredTable>
     <StructuredTable name="BoxPlotInfo"><Attribute name="GroupFieldIndex" value="0"/><Attribute name="GroupCount" value="3"/>
      <StructuredTable name="Group0"><Attribute name="GroupIndex" value="0"/></StructuredTable>

@@ -82,6 +82,9 @@ TEST(RunFacts, ComparisonsNameTheirSamples) {
     EXPECT_EQ(rows[2].subset, std::vector<std::string>{"C"});
     EXPECT_FALSE(rows[2].sig);
     EXPECT_TRUE(ReadComparisons(run.tests[0], document.Fields()).empty());
+    // the warning about the isolated sample names it, not its position in the ordering
+    ASSERT_EQ(run.tests[2].notes.size(), 1u);
+    EXPECT_EQ(run.tests[2].notes[0].text, "In the stepwise comparisons, sample C forms a homogeneous subset by itself.");
 }
 
 }  // namespace

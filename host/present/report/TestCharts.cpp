@@ -240,8 +240,8 @@ std::optional<Figure> RunsChart(const TestFacts& test, const ResultDocument& doc
 }
 
 std::optional<Figure> DifferencesHistogram(const TestFacts& test, const ResultDocument&) {
-    const std::string what = test.fields.size() == 2 ? test.fields[1] + " minus " + test.fields[0] : "the differences";
-    return HistogramWith("Differences " + what, "Difference", ReadInterval(test.result->element, "ContinuousDistribution/Interval"),
+    const std::string what = test.fields.size() == 2 ? " between " + test.fields[0] + " and " + test.fields[1] : "";
+    return HistogramWith("Differences" + what, "Difference", ReadInterval(test.result->element, "ContinuousDistribution/Interval"),
                          {{0, "no difference"}});
 }
 
