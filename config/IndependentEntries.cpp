@@ -18,19 +18,23 @@ const std::vector<IndependentEntry>& Entries() {
     // The two groups as category values; the builders resolve them to category codes.
     const OptionRule group1{"group1List", OptionKind::Copy};
     const OptionRule group2{"group2List", OptionKind::Copy};
+    const OptionRule groupRange{"userSpecifyGroupRange", OptionKind::Flag};
+    const OptionRule rangeMinimum{"groupRangeMinimum", OptionKind::Copy};
+    const OptionRule rangeMaximum{"groupRangeMaximum", OptionKind::Copy};
     static const std::vector<IndependentEntry> entries = {
         {"IWaldWolfowitzRuns", "IWaldWolfowitzRuns", {groupList, group1, group2}},
         {"IHodgesLehmannEstimateIndependent", "IHodgesLehmannEstimateGroups", {groupList, group1, group2}},
         {"IKMedian", "IMedian",
          {comparison, {"userSpecifyMedian", OptionKind::Flag}, {"median", OptionKind::Copy},
-          {"userSpecifyGroupRange", OptionKind::Flag}}},
+          groupRange, rangeMinimum, rangeMaximum}},
         {"IMoses", "IMoses",
          {{"userSpecifyNumberOfOutliers", OptionKind::Flag}, {"NumberOfOutliers", OptionKind::Copy}, groupList, group1,
           group2}},
         {"IMannWhitneyU", "IMannWhitneyU", {groupList, group1, group2}},
         {"IKolmogorovSmirnov", "IKolmogorovSmirnov", {groupList, group1, group2}},
-        {"IKruskalWallis", "IKruskalWallis", {comparison}},
-        {"IJonckheereTerpstra", "IJonckheereTerpstra", {comparison, {"orderOfHypotheses", OptionKind::Copy}}},
+        {"IKruskalWallis", "IKruskalWallis", {comparison, groupRange, rangeMinimum, rangeMaximum}},
+        {"IJonckheereTerpstra", "IJonckheereTerpstra",
+         {comparison, {"orderOfHypotheses", OptionKind::Copy}, groupRange, rangeMinimum, rangeMaximum}},
     };
     return entries;
 }

@@ -30,7 +30,7 @@ const BuilderEntry kBuilders[] = {
     {"IWaldWolfowitzRuns", BuildWaldWolfRuns, ""},
     {"IMoses", BuildMoses, ""},
     {"IHodgesLehmannEstimateGroups", BuildHodgesLehmannTwoIndep, ""},
-    {"IMedian", BuildNothing, ""},
+    {"IMedian", BuildKSMedian, ""},
     {"IKruskalWallis", BuildKruskalWOneWay, ""},
     {"IJonckheereTerpstra", BuildNothing, ""},
 };

@@ -80,3 +80,26 @@ ComparisonInfo OrderedInfo(const StepwiseSearch& search, std::string rowNames, s
     }
     return info;
 }
+
+void AddGroupComparisonTables(XMLElement& algorithm, int32_t groupFieldIndex, const KSampleGroups& groups,
+                              const std::vector<int64_t>& slots, const std::vector<double>& locations,
+                              const std::vector<PairComparison>& pairs, const StepwiseSearch& search)
+{
+    if (!pairs.empty()) {
+        ComparisonInfo info{"", "IndexOrder;Value", {}, locations};
+        for (int64_t slot : slots)
+            info.ids.push_back(groups.CodeOf(slot));
+        std::vector<PairComparison> coded = pairs;
+        for (PairComparison& pair : coded) {
+            pair.first = groups.CodeOf(pair.first);
+            pair.second = groups.CodeOf(pair.second);
+        }
+        AddPairwiseTable(algorithm, groupFieldIndex, info, coded);
+    }
+    if (search.Finished()) {
+        ComparisonInfo info = OrderedInfo(search, "IndexOrder;Value", "");
+        for (int64_t& id : info.ids)
+            id = groups.CodeOf(id);
+        AddStepwiseTable(algorithm, groupFieldIndex, info, search.TableSubsets());
+    }
+}

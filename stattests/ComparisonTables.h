@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "algcore/XMLElement.h"
+#include "stattests/KSampleGroups.h"
 #include "stattests/PairwiseComparisons.h"
 #include "stattests/StepwiseSearch.h"
 
@@ -33,3 +34,10 @@ void AddStepwiseTable(XMLElement& algorithm, std::optional<int32_t> fieldIndex, 
 
 // The info of a search: its ordered samples with their locations.
 ComparisonInfo OrderedInfo(const StepwiseSearch& search, std::string rowNames, std::string columnNames);
+
+// Both tables of a test on the groups of a grouping field, whose samples are group slots written
+// as category codes: the pairs (when any) with the groups `slots` and their `locations` as info,
+// and the search (when it finished). Info layouts as Kruskal-Wallis writes them.
+void AddGroupComparisonTables(XMLElement& algorithm, int32_t groupFieldIndex, const KSampleGroups& groups,
+                              const std::vector<int64_t>& slots, const std::vector<double>& locations,
+                              const std::vector<PairComparison>& pairs, const StepwiseSearch& search);

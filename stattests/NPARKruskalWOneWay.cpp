@@ -16,20 +16,14 @@ constexpr ComparisonCodes kSkipped{222118, 222116};
 
 }  // namespace
 
-NPARKruskalWOneWay::NPARKruskalWOneWay(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(settings_)) {}
+NPARKruskalWOneWay::NPARKruskalWOneWay(std::unique_ptr<MCSettings> settings_) : KSampleTest(std::move(settings_)) {}
 
 NPARKruskalWOneWay::~NPARKruskalWOneWay() = default;
 
 void NPARKruskalWOneWay::ReadSettings()
 {
-    if (!settings->GetSettingValByName("variableIndex", variableIndex) ||
-        !settings->GetSettingValByName("groupVariableIndex", groupIndex))
-        return AddError(test_codes::kBadSetting);
-    if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
-        weightIndex = -1;
-    settings->GetSettingValByName("sigLevel", sigLevel);
-    if (!groups.Read(*settings))
-        return AddError(test_codes::kBadSetting);
+    if (!ReadFieldSettings())
+        return;
     std::string type = "none";
     settings->GetSettingValByName("typeOfMultipleComparison", type);
     request = ComparisonRequest::FromType(type);
@@ -61,11 +55,11 @@ MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
     if (Failed())
         return status;
     const Record& r = *record;
-    const int64_t slot = groups.SlotOf(r[static_cast<std::size_t>(groupIndex)]);
+    const int64_t slot = SlotOf(r);
     if (slot < 0)
         return status;
-    const double x = r[static_cast<std::size_t>(variableIndex)];
-    const double w = weightIndex >= 0 ? r[static_cast<std::size_t>(weightIndex)] : 1.0;
+    const double x = ValueOf(r);
+    const double w = RawWeightOf(r);
     const auto label = static_cast<double>(slot);
     if (passNumber == 0) {
         groups.Add(slot, TruncatedWeight(w));
@@ -192,25 +186,10 @@ void NPARKruskalWOneWay::AddGroupsTable(XMLElement& algorithm) const
 
 void NPARKruskalWOneWay::AddComparisonTables(XMLElement& algorithm) const
 {
-    if (!pairs.empty()) {
-        ComparisonInfo info{"", "IndexOrder;Value", {}, {}};
-        for (int64_t slot : mainSlots) {
-            info.ids.push_back(groups.CodeOf(slot));
-            info.values.push_back(MeanRank(ranking, slot, groups.CountOf(slot)));
-        }
-        std::vector<PairComparison> coded = pairs;
-        for (PairComparison& pair : coded) {
-            pair.first = groups.CodeOf(pair.first);
-            pair.second = groups.CodeOf(pair.second);
-        }
-        AddPairwiseTable(algorithm, groupIndex, info, coded);
-    }
-    if (search.Finished()) {
-        ComparisonInfo info = OrderedInfo(search, "IndexOrder;Value", "");
-        for (int64_t& id : info.ids)
-            id = groups.CodeOf(id);
-        AddStepwiseTable(algorithm, groupIndex, info, search.TableSubsets());
-    }
+    std::vector<double> locations;
+    for (int64_t slot : mainSlots)
+        locations.push_back(MeanRank(ranking, slot, groups.CountOf(slot)));
+    AddGroupComparisonTables(algorithm, groupIndex, groups, mainSlots, locations, pairs, search);
 }
 
 std::unique_ptr<XMLElement> NPARKruskalWOneWay::CreateResult()

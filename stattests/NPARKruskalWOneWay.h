@@ -10,15 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "stattests/ComparisonRequest.h"
 #include "stattests/GroupBoxPlots.h"
-#include "stattests/KSampleGroups.h"
+#include "stattests/KSampleTest.h"
 #include "stattests/NPARRank.h"
-#include "stattests/NPARTest.h"
 #include "stattests/PairwiseComparisons.h"
 #include "stattests/StepwiseSearch.h"
 
-class NPARKruskalWOneWay : public NPARTest {
+class NPARKruskalWOneWay : public KSampleTest {
 public:
     explicit NPARKruskalWOneWay(std::unique_ptr<MCSettings> settings);
     ~NPARKruskalWOneWay() override;
@@ -46,13 +44,7 @@ private:
     void AddGroupsTable(XMLElement& algorithm) const;
     void AddComparisonTables(XMLElement& algorithm) const;
 
-    int32_t weightIndex = -1;
-    int32_t variableIndex = -1;
-    int32_t groupIndex = -1;
-    double sigLevel = 0.05;
-    ComparisonRequest request;
     int32_t passNumber = 0;
-    KSampleGroups groups;
     // Only rank sums and tie sizes are read: no per-value rank lists.
     NPARRank ranking{false};
     std::vector<int64_t> mainSlots;

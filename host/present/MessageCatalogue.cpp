@@ -227,8 +227,8 @@ const Entry kEntries[] = {
     {222115, "The Kruskal-Wallis test needs a grouping field with at least two groups."},
     {222116, "Stepwise comparisons need at least three groups with data; they were skipped."},
     {222118, "Pairwise comparisons need at least three groups with data; they were skipped."},
-    {222119, "The range of groups of the Kruskal-Wallis test is not valid: %0 %1 (give two values of the grouping "
-             "field, the lower first)."},
+    {222119, "The range of groups of the Kruskal-Wallis test is not valid at %0: give two values that the grouping "
+             "field has, the lower first."},
 
     {222203, "Field %0 of the Jonckheere-Terpstra test is not in the data."},
     {222206, "The Jonckheere-Terpstra test has no descriptive results for its fields."},
@@ -263,6 +263,8 @@ const Entry kEntries[] = {
     {222334, "Subset %0 cannot be tested in the stepwise comparisons: fewer than two of its groups have data."},
     {222335, "Stepwise comparisons need at least three groups; they were not performed."},
     {222337, "Pairwise comparisons need at least three groups; they were not performed."},
+    {222338, "The range of groups of the median test is not valid at %0: give two values that the grouping field "
+             "has, the lower first."},
 
     {222403, "Field %0 of the Hodges-Lehmann estimate for related samples is not in the data."},
     {222404, "The Hodges-Lehmann estimate for related samples needs continuous fields; field %0 is not continuous."},

@@ -22,7 +22,7 @@ std::string ComparisonType(BuilderContext& ctx, int32_t badCode)
 }
 
 // The range's two category values, each resolved like a given category; a value the grouping
-// field lacks fails with that value, a reversed range with both.
+// field lacks fails with that value, a reversed range with "lowest..highest".
 void WriteGroupRange(BuilderContext& ctx, int32_t group, int32_t badCode)
 {
     bool given = false;
@@ -34,12 +34,12 @@ void WriteGroupRange(BuilderContext& ctx, int32_t group, int32_t badCode)
     std::string highest;
     if (!ctx.Entry().GetSettingValByName("groupRangeMinimum", lowest) ||
         !ctx.Entry().GetSettingValByName("groupRangeMaximum", highest))
-        return ctx.Fail(badCode, {});
+        return ctx.Fail(badCode, {"(none)"});
     const GivenCategories resolved = ResolveGivenCategories(ctx.VariableAt(group), {lowest, highest});
     if (!resolved.unknownTexts.empty())
         return ctx.Fail(badCode, {resolved.unknownTexts.front()});
     if (resolved.codes[0] > resolved.codes[1])
-        return ctx.Fail(badCode, {lowest, highest});
+        return ctx.Fail(badCode, {lowest + ".." + highest});
     ctx.Out().AddSetting("groupRangeCodes", resolved.codes);
     ctx.Out().AddSetting("originalGroupRange", resolved.texts);
 }

@@ -45,7 +45,8 @@ TEST(IndependentTranslation, EveryEntryWritesItsAlgorithmNameAndOwnOptions) {
     const Options all = {{"typeOfMultipleComparison", "stepWise"}, {"orderOfHypotheses", "orderLargestToSmallest"},
                          {"userSpecifyMedian", false},           {"median", 3.0},
                          {"userSpecifyGroupRange", true},        {"userSpecifyNumberOfOutliers", true},
-                         {"NumberOfOutliers", int32_t{2}},       {"userSpecifyGroupList", false}};
+                         {"NumberOfOutliers", int32_t{2}},       {"userSpecifyGroupList", false},
+                         {"groupRangeMinimum", std::string("b")}, {"groupRangeMaximum", std::string("d")}};
     const std::string head = "variableName='c1'; groupVariableName='g'; testIndex=0";
     const std::vector<EntryCase> cases = {
         {"IWaldWolfowitzRuns", all, "IWaldWolfowitzRuns: AlgorithmName='IWaldWolfowitzRuns'; "},
@@ -61,12 +62,14 @@ TEST(IndependentTranslation, EveryEntryWritesItsAlgorithmNameAndOwnOptions) {
     const std::vector<std::string> options = {
         "; userSpecifyGroupList=0",
         "; userSpecifyGroupList=0",
-        "; typeOfMultipleComparison='stepWise'; userSpecifyMedian=0; median=3; userSpecifyGroupRange=1",
+        "; typeOfMultipleComparison='stepWise'; userSpecifyMedian=0; median=3; userSpecifyGroupRange=1; "
+        "groupRangeMinimum='b'; groupRangeMaximum='d'",
         "; userSpecifyNumberOfOutliers=1; NumberOfOutliers=2; userSpecifyGroupList=0",
         "; userSpecifyGroupList=0",
         "; userSpecifyGroupList=0",
-        "; typeOfMultipleComparison='stepWise'",
-        "; typeOfMultipleComparison='stepWise'; orderOfHypotheses='orderLargestToSmallest'",
+        "; typeOfMultipleComparison='stepWise'; userSpecifyGroupRange=1; groupRangeMinimum='b'; groupRangeMaximum='d'",
+        "; typeOfMultipleComparison='stepWise'; orderOfHypotheses='orderLargestToSmallest'; userSpecifyGroupRange=1; "
+        "groupRangeMinimum='b'; groupRangeMaximum='d'",
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Model model = Independent({"c1"}, "g");

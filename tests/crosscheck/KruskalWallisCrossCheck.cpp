@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CrossCheck.h"
+#include "KSampleCrossCheck.h"
 
 namespace {
 
@@ -25,86 +26,31 @@ using crosscheck::RelativelyNear;
 
 constexpr double kTolerance = 1e-11;
 
-struct KruskalCase {
-    const char* name;
-    const char* data;
-    const char* field;
-    const char* group;
-    const char* weight;  // "" for none
-};
+using crosscheck::KSampleCase;
 
-const KruskalCase kCases[] = {
+const KSampleCase kCases[] = {
     {"six sprays, many ties", "insectsprays.csv", "count", "spray", ""},
     {"ozone by month, missing values", "airquality.csv", "Ozone", "Month", ""},
     {"controls by age group, weighted by cases", "esoph.csv", "ncontrols", "agegp", "ncases"},
 };
 
-std::string ParameterDocument(const KruskalCase& item, const char* comparison)
+const AlgorithmResult* RunKruskal(const KSampleCase& item, const char* comparison, crosscheck::NparRun& run)
 {
-    return std::string("<parameters><list name=\"independentVariables\" of=\"string\"><item>") + item.field +
-           "</item></list><list name=\"groupVariable\" of=\"string\"><item>" + item.group +
-           "</item></list><bool name=\"isAutomaticallyIndependent\">false</bool>"
-           "<settings name=\"IKruskalWallis\"><bool name=\"isSelected\">true</bool>"
-           "<string name=\"typeOfMultipleComparison\">" + comparison + "</string></settings></parameters>";
+    return crosscheck::RunKSample(item,
+                                  std::string("<settings name=\"IKruskalWallis\"><bool name=\"isSelected\">true</bool>"
+                                              "<string name=\"typeOfMultipleComparison\">") +
+                                      comparison + "</string></settings>",
+                                  "IKruskalWallis", run);
 }
 
-const AlgorithmResult* RunKruskal(const KruskalCase& item, const char* comparison, crosscheck::NparRun& run,
-                           const crosscheck::TemporaryText& parameters)
+void ComparePairs(const KSampleCase& item)
 {
-    std::vector<std::string> arguments = {"--data", crosscheck::Example(item.data), "--params", parameters.Path()};
-    if (*item.weight)
-        arguments.insert(arguments.end(), {"--weight", item.weight});
-    run = crosscheck::RunNpar(arguments);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    const AlgorithmResult* result = crosscheck::SingleResult(run, "IKruskalWallis", item.field);
-    if (result != nullptr) {
-        EXPECT_NE(result->decision, "unknown") << comparison << "\n" << run.output;
-    }
-    return result;
-}
-
-// R lines leaving the analysed records in x (values) and g (group values as text).
-std::string RData(const KruskalCase& item)
-{
-    const std::string weight = *item.weight ? "round(d[['" + std::string(item.weight) + "']])" : "rep(1, nrow(d))";
-    return "suppressMessages(library(coin))\n"
-           "d <- read.csv('" + crosscheck::Example(item.data) + "')\n"
-           "w <- " + weight + "\n"
-           "keep <- !is.na(d[['" + item.field + "']]) & !is.na(d[['" + item.group + "']]) & !is.na(w) & w >= 1\n"
-           "x <- rep(d[['" + item.field + "']][keep], w[keep]); g <- rep(as.character(d[['" + item.group +
-           "']][keep]), w[keep])\n"
-           "out <- function(v) cat(sprintf('%.17g', v), '\\n')\n";
-}
-
-std::string RVector(const std::vector<std::string>& values)
-{
-    std::string text = "c(";
-    for (std::size_t k = 0; k < values.size(); ++k)
-        text += (k ? ", '" : "'") + values[k] + "'";
-    return text + ")";
-}
-
-// The group values of a result table's code cells.
-std::vector<std::string> GroupValues(const crosscheck::NparRun& run, const AlgorithmResult& result,
-                                     const std::vector<std::string>& codes)
-{
-    const long groupField = std::stol(result.placeholders.at(1));
-    const auto& categories = run.document->Fields().categories.at(groupField);
-    std::vector<std::string> values;
-    for (const auto& code : codes)
-        values.push_back(categories.at(std::stol(code)));
-    return values;
-}
-
-void ComparePairs(const KruskalCase& item)
-{
-    const crosscheck::TemporaryText parameters(ParameterDocument(item, "pairWise"), ".xml");
     crosscheck::NparRun run;
-    const AlgorithmResult* result = RunKruskal(item, "pairWise", run, parameters);
+    const AlgorithmResult* result = RunKruskal(item, "pairWise", run);
     ASSERT_NE(result, nullptr);
     const auto rows = SimpleTableRows(result->element, "PairwiseResult/Content");
     ASSERT_FALSE(rows.empty()) << run.output;
-    std::string script = RData(item) +
+    std::string script = crosscheck::KSampleRData(item) +
                          "k <- kruskal.test(x, factor(g)); out(c(k$statistic, k$p.value))\n"
                          "r <- rank(x); n <- length(x); t <- table(x); m <- length(unique(g))\n"
                          "s2 <- n * (n + 1) / 12 - sum(t^3 - t) / (12 * (n - 1))\n"
@@ -116,7 +62,7 @@ void ComparePairs(const KruskalCase& item)
                          "  out(c(d, z, p, min(1, p * m * (m - 1) / 2), statistic(it, 'standardized')))\n"
                          "}\n";
     for (const auto& row : rows) {
-        const auto values = GroupValues(run, *result, {row.at(0), row.at(1)});
+        const auto values = crosscheck::GroupValues(run, *result, {row.at(0), row.at(1)});
         script += "pair('" + values[0] + "', '" + values[1] + "')\n";
     }
     const std::vector<double> r = crosscheck::RunR(script);
@@ -136,26 +82,25 @@ void ComparePairs(const KruskalCase& item)
 
 // Every homogeneous subset's H and p against kruskal.test on that subset's records; the ordered
 // groups must rise in mean rank.
-void CompareStepwise(const KruskalCase& item)
+void CompareStepwise(const KSampleCase& item)
 {
-    const crosscheck::TemporaryText parameters(ParameterDocument(item, "stepWise"), ".xml");
     crosscheck::NparRun run;
-    const AlgorithmResult* result = RunKruskal(item, "stepWise", run, parameters);
+    const AlgorithmResult* result = RunKruskal(item, "stepWise", run);
     ASSERT_NE(result, nullptr);
     const auto info = SimpleTableRows(result->element, "StepwiseResult/StepwiseInfo");
     const auto rows = SimpleTableRows(result->element, "StepwiseResult/Content");
     ASSERT_EQ(info.size(), 2u) << run.output;
     for (std::size_t k = 1; k < info[1].size(); ++k)
         EXPECT_LE(std::stod(info[1][k - 1]), std::stod(info[1][k]));
-    const auto ordered = GroupValues(run, *result, info[0]);
-    std::string script = RData(item) + "sub <- function(s) { k <- kruskal.test(x[g %in% s], factor(g[g %in% s]));"
+    const auto ordered = crosscheck::GroupValues(run, *result, info[0]);
+    std::string script = crosscheck::KSampleRData(item) + "sub <- function(s) { k <- kruskal.test(x[g %in% s], factor(g[g %in% s]));"
                                        " out(c(k$statistic, k$p.value)) }\n";
     std::vector<std::vector<std::string>> tested;
     for (const auto& row : rows) {
         if (row.at(2) == "__MISSING__")
             continue;
         std::vector<std::string> subset(ordered.begin() + std::stol(row[0]), ordered.begin() + std::stol(row[1]) + 1);
-        script += "sub(" + RVector(subset) + ")\n";
+        script += "sub(" + crosscheck::RStrings(subset) + ")\n";
         tested.push_back(row);
     }
     ASSERT_FALSE(tested.empty()) << run.output;
@@ -190,10 +135,9 @@ TEST(KruskalWallisCrossCheck, StepwiseSubsetsAgreeWithKruskalTestOnTheSubset)
 TEST(KruskalWallisCrossCheck, AgreesWithSciPy)
 {
     NPAR_REQUIRE_SCIPY();
-    const KruskalCase& item = kCases[0];
-    const crosscheck::TemporaryText parameters(ParameterDocument(item, "none"), ".xml");
+    const KSampleCase& item = kCases[0];
     crosscheck::NparRun run;
-    const AlgorithmResult* result = RunKruskal(item, "none", run, parameters);
+    const AlgorithmResult* result = RunKruskal(item, "none", run);
     ASSERT_NE(result, nullptr);
     const std::vector<double> py = crosscheck::RunSciPy(
         "import pandas as pd\nfrom scipy import stats\n"
