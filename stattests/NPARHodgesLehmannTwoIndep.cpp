@@ -105,9 +105,12 @@ void NPARHodgesLehmannTwoIndep::Compute()
     const ShiftDifferences differences(values[0], values[1]);
     const double m = differences.TotalWeight();
     const double half = std::floor(m / 2.0);
-    estimate = std::fmod(m, 2.0) == 0.0
-                   ? (differences.KthSmallest(half) + differences.KthSmallest(half + 1.0)) / 2.0
-                   : differences.KthSmallest(half + 1.0);
+    if (std::fmod(m, 2.0) == 0.0) {
+        const auto [below, above] = differences.KthAndNext(half);
+        estimate = (below + above) / 2.0;
+    } else {
+        estimate = differences.KthSmallest(half + 1.0);
+    }
     const auto n1 = static_cast<double>(n[0]);
     const auto n2 = static_cast<double>(n[1]);
     const double total = n1 + n2;

@@ -26,7 +26,8 @@ double SmallestValueWithCountAtLeast(double lo, double hi, double k,
 }
 
 double SelectWithBracket(double lo, double hi, double k, const std::function<double(double)>& countAtMost,
-                         const std::function<void(double, double, MemberList&)>& membersIn, double budget)
+                         const std::function<void(double, double, MemberList&)>& membersIn, double budget,
+                         double countBelow)
 {
     if (lo == 0.0) lo = 0.0;
     if (hi == 0.0) hi = 0.0;
@@ -35,10 +36,18 @@ double SelectWithBracket(double lo, double hi, double k, const std::function<dou
     uint64_t low = ordered_key::ToKey(lo) - 1;
     if (ordered_key::FromKey(low) == lo) --low;
     uint64_t high = ordered_key::ToKey(hi);
-    double countLow = 0.0;
+    double countLow = countBelow;
     double countHigh = countAtMost(hi);
-    while (high - low > 1 && countHigh - countLow > budget) {
-        const uint64_t mid = low + (high - low) / 2;
+    // Halving the value range narrows a wide bracket far faster than halving the key range, which
+    // spends its first steps on exponents; halving keys bounds the search at 64 more steps.
+    for (int step = 0; high - low > 1 && countHigh - countLow > budget; ++step) {
+        uint64_t mid = low + (high - low) / 2;
+        if (step < 64) {
+            const double a = ordered_key::FromKey(low);
+            const double b = ordered_key::FromKey(high);
+            const uint64_t halfway = ordered_key::ToKey(a / 2.0 + b / 2.0);
+            if (halfway > low && halfway < high) mid = halfway;
+        }
         const double count = countAtMost(ordered_key::FromKey(mid));
         if (count >= k) {
             high = mid;

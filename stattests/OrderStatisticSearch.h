@@ -28,5 +28,7 @@ using MemberList = std::vector<std::pair<double, double>>;
 // in (lo, hi], and those, listed by membersIn(lo, hi, out) (members m with lo < m <= hi, in any
 // order), are sorted to read off the member. Each halving costs a count, so stopping at a
 // bracket of O(N) members instead of a single double saves most of the 64 counts.
+// `countBelow` is the weight of the members below lo, when the caller narrowed the range first.
 double SelectWithBracket(double lo, double hi, double k, const std::function<double(double)>& countAtMost,
-                         const std::function<void(double, double, MemberList&)>& membersIn, double budget);
+                         const std::function<void(double, double, MemberList&)>& membersIn, double budget,
+                         double countBelow = 0.0);

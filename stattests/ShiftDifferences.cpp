@@ -1,6 +1,8 @@
 #include "stattests/ShiftDifferences.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 ShiftDifferences::ShiftDifferences(const Values& first, const Values& second) : a(first), b(second)
 {
@@ -36,14 +38,116 @@ void ShiftDifferences::MembersIn(double lo, double hi, MemberList& out) const
     }
 }
 
-double ShiftDifferences::KthSmallest(double k) const
+// A uniform sample (by weight) of the differences in (low, high], sorted: per value x of the first
+// group the b with low < x - b <= high form one range b[first..last).
+std::vector<double> ShiftDifferences::SampleBracket(double low, double high, std::size_t size,
+                                                    std::mt19937_64& random) const
+{
+    std::vector<std::size_t> first(a.size());
+    std::vector<std::size_t> last(a.size());
+    std::vector<double> cumulative(a.size());
+    double running = 0.0;
+    std::size_t f = 0;
+    std::size_t l = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double x = a[i].first;
+        while (f < b.size() && x - b[f].first > high) ++f;
+        while (l < b.size() && x - b[l].first > low) ++l;
+        first[i] = f;
+        last[i] = std::max(f, l);
+        running += a[i].second * (suffixWeight[first[i]] - suffixWeight[last[i]]);
+        cumulative[i] = running;
+    }
+    std::uniform_real_distribution<double> uniform(0.0, running);
+    std::vector<double> draws(size);
+    for (double& u : draws) u = uniform(random);
+    std::sort(draws.begin(), draws.end());
+    std::vector<double> sample;
+    sample.reserve(size);
+    std::size_t row = 0;
+    for (double u : draws) {
+        while (row + 1 < a.size() && cumulative[row] <= u) ++row;
+        const double before = row == 0 ? 0.0 : cumulative[row - 1];
+        // Weight of b[first..j] within the row: suffix[first] - suffix[j + 1], rising with j.
+        const double target = suffixWeight[first[row]] - (u - before) / a[row].second;
+        std::size_t lowIndex = first[row];
+        std::size_t highIndex = std::max(first[row], last[row] - 1);
+        while (lowIndex < highIndex) {
+            const std::size_t mid = lowIndex + (highIndex - lowIndex) / 2;
+            if (suffixWeight[mid + 1] < target) highIndex = mid;
+            else lowIndex = mid + 1;
+        }
+        sample.push_back(a[row].first - b[lowIndex].first);
+    }
+    std::sort(sample.begin(), sample.end());
+    return sample;
+}
+
+// Floyd and Rivest's idea (CACM 18, 1975): a sorted sample of the bracket shows where the k-th
+// difference lies; two exact counts confirm a far narrower bracket around it, and each round
+// takes a few passes instead of the dozen halvings that would narrow as much. The shared
+// bisection finishes from there, so the answer is exact whatever the sample.
+double ShiftDifferences::KthSmallest(double k, double budget) const
 {
     k = std::clamp(k, 1.0, total);
-    const double lo = a.front().first - b.back().first;
-    const double hi = a.back().first - b.front().first;
-    // A bracket the size of the data costs about as much to list as one count.
-    const auto budget = static_cast<double>(4 * (a.size() + b.size()));
+    if (budget < 0.0) budget = static_cast<double>(std::max<std::size_t>(1024, (a.size() + b.size()) / 16));
+    double low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
+    double high = a.back().first - b.front().first;
+    double countLow = 0.0;
+    double countHigh = total;
+    constexpr std::size_t kSample = 1 << 16;
+    std::mt19937_64 random(20250101);
+    for (int round = 0; round < 8 && countHigh - countLow > std::max(8.0 * budget, 4.0 * kSample); ++round) {
+        const double band = countHigh - countLow;
+        const std::vector<double> sample = SampleBracket(low, high, kSample, random);
+        const double fraction = (k - countLow) / band;
+        const double spread = 4.0 * std::sqrt(kSample * fraction * (1.0 - fraction)) + 4.0;
+        const double lowRank = std::floor(fraction * kSample - spread);
+        const double highRank = std::ceil(fraction * kSample + spread);
+        if (lowRank >= 0.0) {
+            const double candidate = sample[static_cast<std::size_t>(lowRank)];
+            const double count = CountAtMost(candidate);
+            if (count < k) low = candidate, countLow = count;
+            else high = candidate, countHigh = count;
+        }
+        if (highRank < static_cast<double>(kSample) && countLow < k && k <= countHigh) {
+            const double candidate = sample[static_cast<std::size_t>(highRank)];
+            if (candidate > low && candidate < high) {
+                const double count = CountAtMost(candidate);
+                if (count >= k) high = candidate, countHigh = count;
+                else low = candidate, countLow = count;
+            }
+        }
+        if (countHigh - countLow > band / 2.0) break;  // the sample did not help; bisect
+    }
     return SelectWithBracket(
-        lo, hi, k, [this](double v) { return CountAtMost(v); },
-        [this](double l, double h, MemberList& out) { MembersIn(l, h, out); }, budget);
+        std::nextafter(low, std::numeric_limits<double>::infinity()), high, k,
+        [this](double v) { return CountAtMost(v); }, [this](double l, double h, MemberList& out) { MembersIn(l, h, out); },
+        budget, countLow);
+}
+
+// For ascending a, the largest b with a - b > v moves right; its difference is a's nearest
+// above v.
+double ShiftDifferences::NextAbove(double v) const
+{
+    double next = v;
+    bool found = false;
+    std::size_t j = 0;  // first b with x - b <= v
+    for (const auto& entry : a) {
+        const double x = entry.first;
+        while (j < b.size() && x - b[j].first > v) ++j;
+        if (j == 0) continue;
+        const double candidate = x - b[j - 1].first;
+        if (!found || candidate < next) next = candidate;
+        found = true;
+    }
+    return next;
+}
+
+std::pair<double, double> ShiftDifferences::KthAndNext(double k) const
+{
+    k = std::clamp(k, 1.0, total);
+    const double kth = KthSmallest(k);
+    if (k >= total || CountAtMost(kth) >= k + 1.0) return {kth, kth};
+    return {kth, NextAbove(kth)};
 }

@@ -5,6 +5,7 @@
 // fl(a - b), exactly as a list of all differences would hold it.
 #pragma once
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -21,11 +22,19 @@ public:
     double CountAtMost(double v) const;
     // The differences with lo < a - b <= hi.
     void MembersIn(double lo, double hi, MemberList& out) const;
-    // The k-th smallest difference (1-based, by weight); k is clamped to [1, total weight].
-    double KthSmallest(double k) const;
+    // The k-th smallest difference (1-based, by weight); k is clamped to [1, total weight]. The
+    // search lists and sorts the last `budget` (by weight) candidates; below 0, a sixteenth of
+    // the records.
+    double KthSmallest(double k, double budget = -1.0) const;
+    // The smallest difference above v; v itself when none is.
+    double NextAbove(double v) const;
+    // The k-th and the (k+1)-th smallest differences (k clamped as above), for one selection.
+    std::pair<double, double> KthAndNext(double k) const;
     double TotalWeight() const { return total; }
 
 private:
+    std::vector<double> SampleBracket(double low, double high, std::size_t size, std::mt19937_64& random) const;
+
     const Values& a;
     const Values& b;
     std::vector<double> suffixWeight;  // weight of b[j..] for j = 0 .. size

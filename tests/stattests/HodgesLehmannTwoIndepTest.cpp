@@ -60,6 +60,42 @@ TEST(ShiftDifferences, EveryOrderStatisticEqualsTheSortedDifferences)
                 all.front(), all.back(), static_cast<double>(k), [&](double v) { return differences.CountAtMost(v); },
                 [&](double l, double h, MemberList& out) { differences.MembersIn(l, h, out); }, 0.0);
             ASSERT_EQ(bisected, all[k - 1]) << "round " << round << " k " << k;
+            const auto [kth, next] = differences.KthAndNext(static_cast<double>(k));
+            ASSERT_EQ(kth, all[k - 1]);
+            ASSERT_EQ(next, all[std::min(k, all.size() - 1)]) << "round " << round << " k " << k;
+        }
+    }
+}
+
+// Large enough for the sampled brackets to run; a zero budget makes the bisection finish alone.
+TEST(ShiftDifferences, SampledBracketsFindTheSameOrderStatistics)
+{
+    std::mt19937 rng(3);
+    for (const bool weighted : {false, true}) {
+        Values a, b;
+        std::uniform_int_distribution<int> value(-2000, 2000);
+        std::uniform_int_distribution<int> weight(1, weighted ? 3 : 1);
+        for (int i = 0; i < 700; ++i) a.emplace_back(value(rng) * 0.01, weight(rng));
+        for (int i = 0; i < 600; ++i) b.emplace_back(value(rng) * 0.013, weight(rng));
+        const auto merge = [](Values& v) {
+            std::sort(v.begin(), v.end());
+            Values out;
+            for (const auto& e : v) {
+                if (!out.empty() && out.back().first == e.first) out.back().second += e.second;
+                else out.push_back(e);
+            }
+            v = out;
+        };
+        merge(a);
+        merge(b);
+        const ShiftDifferences differences(a, b);
+        const std::vector<double> all = AllDifferences(a, b);
+        std::vector<std::size_t> ks = {1, 2, all.size() / 2, all.size() / 2 + 1, all.size() - 1, all.size()};
+        std::uniform_int_distribution<std::size_t> anyK(1, all.size());
+        for (int i = 0; i < 40; ++i) ks.push_back(anyK(rng));
+        for (std::size_t k : ks) {
+            ASSERT_EQ(differences.KthSmallest(static_cast<double>(k), 0.0), all[k - 1]) << "k " << k;
+            ASSERT_EQ(differences.KthSmallest(static_cast<double>(k)), all[k - 1]) << "k " << k;
         }
     }
 }
