@@ -152,6 +152,68 @@ TEST(CochransQCrossCheck, PairwiseZAgreesWithCoinSymmetryTest)
     }
 }
 
+// Every homogeneous subset of several fields against friedman.test on the 0/1 columns of those
+// fields (Cochran's Q of the subset), p itself being the adjusted significance for k = 3.
+// Returns how many subsets it compared.
+std::size_t CompareSubsets(const CochranCase& item)
+{
+    SCOPED_TRACE(item.name);
+    const crosscheck::TemporaryText data("", ".csv");
+    const std::string prepare = "d <- read.csv('" + crosscheck::Example("summer_days.csv") + "')\n"
+                                "d$w <- " + (*item.weightFormula ? std::string(item.weightFormula) : std::string("1")) + "\n"
+                                "write.csv(d, '" + data.Path() + "', row.names = FALSE)\n"
+                                "e <- d[rep(seq_len(nrow(d)), d$w), ]\n";
+    crosscheck::RunR(prepare + "cat(0, '\\n')\n");
+    const crosscheck::TemporaryText parameters(ParameterDocument("stepWise"), ".xml");
+    std::vector<std::string> arguments = {"--data", data.Path(), "--params", parameters.Path()};
+    if (*item.weightFormula)
+        arguments.insert(arguments.end(), {"--weight", "w"});
+    const auto run = crosscheck::RunNpar(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const AlgorithmResult* found = crosscheck::SingleResult(run, "RCochransQ", kFields[0]);
+    if (found == nullptr)
+        return 0;
+    const auto info = SimpleTableRows(found->element, "StepwiseResult/StepwiseInfo");
+    const auto subsets = SimpleTableRows(found->element, "StepwiseResult/Content");
+    EXPECT_EQ(info.size(), 2u);
+    EXPECT_FALSE(subsets.empty());
+    if (info.size() != 2u)
+        return 0;
+    std::size_t compared = 0;
+    for (const auto& row : subsets) {
+        const int first = std::stoi(row[0]);
+        const int last = std::stoi(row[1]);
+        if (first == last)
+            continue;
+        std::string columns = "c(";
+        for (int p = first; p <= last; ++p)
+            columns += (p > first ? ", '" : "'") +
+                       run.document->Fields().names.at(std::stol(info[0][static_cast<std::size_t>(p)])) + "'";
+        const std::vector<double> r = crosscheck::RunR(
+            prepare + "x <- 1 * (as.matrix(e[, " + columns + ")]) == 'yes'); f <- friedman.test(x)\n"
+            "cat(sprintf('%.17g', c(f$statistic, f$p.value)), '\\n')\n");
+        EXPECT_EQ(r.size(), 2u);
+        if (r.size() != 2u)
+            continue;
+        EXPECT_TRUE(RelativelyNear(std::stod(row[2]), r[0], kTolerance)) << "Q of subset " << first << "-" << last;
+        EXPECT_TRUE(RelativelyNear(std::stod(row[5]), r[1], kTolerance)) << "p of subset " << first << "-" << last;
+        EXPECT_TRUE(RelativelyNear(std::stod(row[6]), r[1], kTolerance)) << "adjusted p of subset " << first << "-" << last;
+        ++compared;
+    }
+    return compared;
+}
+
+TEST(CochransQCrossCheck, StepwiseSubsetsAgreeWithFriedmanTestOnTheirColumns)
+{
+    NPAR_REQUIRE_R();
+    std::size_t compared = 0;
+    for (const auto& item : kCases) {
+        if (item.repeatCases)
+            compared += CompareSubsets(item);
+    }
+    EXPECT_GT(compared, 0u) << "no case gave a subset of several fields to compare";
+}
+
 TEST(CochransQCrossCheck, AgreesWithFriedmanTestOnTheZeroOneMatrixAndStatsmodels)
 {
     NPAR_REQUIRE_R();
