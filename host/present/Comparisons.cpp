@@ -100,6 +100,12 @@ std::vector<ComparisonRow> ReadComparisons(const TestFacts& test, const FieldDic
 }
 
 std::string StepwiseSampleName(const AlgorithmResult& result, const FieldDictionary& fields, const std::string& position) {
+    // Friedman's test and Kendall's W give the first and last position ("0;0")
+    if (const auto separator = position.find(';'); separator != std::string::npos) {
+        const std::string first = StepwiseSampleName(result, fields, position.substr(0, separator));
+        const std::string last = StepwiseSampleName(result, fields, position.substr(separator + 1));
+        return first == last ? first : first + " to " + last;
+    }
     const auto table = Named(result.element, "StructuredTable", "StepwiseResult");
     const auto info = SimpleTableRows(table, "StepwiseInfo");
     double at = -1;

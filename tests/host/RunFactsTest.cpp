@@ -85,6 +85,8 @@ TEST(RunFacts, ComparisonsNameTheirSamples) {
     // the warning about the isolated sample names it, not its position in the ordering
     ASSERT_EQ(run.tests[2].notes.size(), 1u);
     EXPECT_EQ(run.tests[2].notes[0].text, "In the stepwise comparisons, sample C forms a homogeneous subset by itself.");
+    EXPECT_EQ(StepwiseSampleName(*run.tests[2].result, document.Fields(), "2;2"), "C");  // first and last position
+    EXPECT_EQ(StepwiseSampleName(*run.tests[2].result, document.Fields(), "0;1"), "A to B");
 }
 
 }  // namespace
