@@ -83,13 +83,16 @@ void DrawLegend(Figure& figure, const PlotArea& area, const std::vector<std::str
 
 std::string FitLabel(const std::string& label, double width) {
     const auto fits = static_cast<std::size_t>(std::max(1.0, std::floor(width / kCharWidth)));
-    if (Utf8Length(label) <= fits) return label;
-    std::string out;
-    std::size_t characters = 0;
+    const std::size_t length = Utf8Length(label);
+    if (length <= fits) return label;
+    // names that differ only at the end ("... number 12 of the survey") stay told apart
+    const std::size_t kept = fits - 1, head = (kept + 1) / 2, tail = kept - head;
+    std::string start, end;
+    std::size_t character = 0;
     for (char c : label) {
-        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (starts && ++characters > fits - 1) break;
-        out += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++character;
+        if (character <= head) start += c;
+        else if (character > length - tail) end += c;
     }
-    return out + "\u2026";
+    return start + "\u2026" + end;
 }

@@ -34,7 +34,7 @@ void DrawBandAxisY(Figure& figure, const PlotArea& area, const BandScale& bands,
 void DrawLegend(Figure& figure, const PlotArea& area, const std::vector<std::string>& names,
                 const std::vector<std::string>& styles);
 
-// `label` cut to fit `width` pixels of tick-label text, ending in "…" when cut.
+// `label` cut to fit `width` pixels of tick-label text: its start and its end with "…" between.
 std::string FitLabel(const std::string& label, double width);
 
 // The linear scale over `ticks` (first to last) onto [r0, r1].

@@ -7,8 +7,9 @@
 
 #include "host/present/chart/Figure.h"
 
-// Bars per category and series; beyond kMaxBars categories the ones with the smallest first
-// series are summed into one bar, with a note saying so.
+// Bars per category and series: columns for a few short names, rows (names before the bars)
+// for many or long ones. Beyond kMaxBars categories only those with the largest first series
+// are drawn, with a note saying what was left out.
 inline constexpr std::size_t kMaxBars = 40;
 struct Series {
     std::string name;

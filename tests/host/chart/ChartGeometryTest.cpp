@@ -66,24 +66,43 @@ TEST(ChartBars, BarsStandOnTheAxisWithHeightsInProportion) {
     EXPECT_EQ(figure.title, "Counts");
 }
 
-TEST(ChartBars, AThousandCategoriesBecomeFortyBarsWithANote) {
+TEST(ChartBars, AThousandCategoriesBecomeFortyLabelledRowsWithANote) {
     BarChartData data{"Many", "Category", "Records", {}, {{"observed", {}}}};
+    double total = 0;
     for (int k = 0; k < 1000; ++k) {
         data.categories.push_back("category number " + std::to_string(k) + " with a long name");
         data.series[0].values.push_back(k % 7 == 0 ? 100 : 1);
+        total += data.series[0].values.back();
     }
     const Figure figure = BarChart(data);
     const auto bars = Shapes(figure, "bar");
     ASSERT_EQ(bars.size(), kMaxBars);
+    // the largest categories are kept: every drawn bar is one of the 100s
+    for (const Shape* bar : bars) EXPECT_NE(bar->text.find(": 100"), std::string::npos) << bar->text;
     ASSERT_EQ(figure.notes.size(), 1u);
-    EXPECT_NE(figure.notes[0].find("961"), std::string::npos) << figure.notes[0];
-    // nothing is lost: the last bar holds the sum of the rest (961 categories of count 1 or 100)
-    const double total = std::accumulate(data.series[0].values.begin(), data.series[0].values.end(), 0.0);
-    EXPECT_EQ(bars.back()->text.rfind("other (961), observed: ", 0), 0u) << bars.back()->text;
-    EXPECT_EQ(std::stod(bars.back()->text.substr(23)), total - 39 * 100);
-    // the tick labels under the bars fit their bands
-    for (const Shape* label : Shapes(figure, "tick-label"))
-        EXPECT_LE(label->text.size(), 40u) << label->text;
+    EXPECT_NE(figure.notes[0].find("the other 960 (observed " + std::to_string(static_cast<int>(total) - 4000) + " in all)"),
+              std::string::npos)
+        << figure.notes[0];
+    // one row per category, each name before its bar and whole in the bar's tooltip
+    const auto labels = Shapes(figure, "tick-label");
+    std::size_t names = 0;
+    for (const Shape* label : labels)
+        if (label->anchor == "end") {
+            ++names;
+            EXPECT_LT(label->points[0].x, bars[0]->points[0].x);
+        }
+    EXPECT_EQ(names, kMaxBars);
+    EXPECT_GE(figure.height, 20.0 * kMaxBars);
+    EXPECT_EQ(bars[0]->text.rfind("category number 0 with a long name", 0), 0u);
+}
+
+TEST(ChartBars, AFewShortNamesStandAsColumns) {
+    const Figure figure = BarChart({"Few", "Group", "Records", {"A", "B"}, {{"records", {3, 4}}}});
+    const auto bars = Shapes(figure, "bar");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_LT(bars[0]->points[1].x, bars[1]->points[0].x);  // side by side
+    EXPECT_TRUE(figure.notes.empty());
+    EXPECT_EQ(figure.Count("swatch"), 0u);  // one series needs no legend
 }
 
 TEST(ChartBoxes, WhiskersBoxAndMedianInValueOrderWithOutliers) {
@@ -139,9 +158,9 @@ TEST(ChartHistogram, BinsKeepEveryCountAndReferencesAreDrawn) {
 
 TEST(ChartText, LongNamesAreCutToFitAndTextIsEscaped) {
     EXPECT_EQ(FitLabel("short", 100), "short");
-    const std::string cut = FitLabel(std::string(200, 'x'), 62);
-    EXPECT_EQ(cut, std::string(9, 'x') + "\u2026");
-    EXPECT_EQ(FitLabel("\u00e9\u00e9\u00e9\u00e9\u00e9", 24.8), "\u00e9\u00e9\u00e9\u2026");  // cut between characters
+    // ten characters fit: the start and the end of the name, an ellipsis between
+    EXPECT_EQ(FitLabel("a long name of the survey number 12", 62), "a lon\u2026r 12");
+    EXPECT_EQ(FitLabel("\u00e9\u00e9\u00e9\u00e9\u00e9", 24.8), "\u00e9\u00e9\u2026\u00e9");  // cut between characters
     Figure figure;
     figure.title = "a < b & \"c\"";
     figure.Add(TextShape(1, 2, "x<y", "label"));
