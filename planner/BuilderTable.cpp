@@ -32,7 +32,7 @@ const BuilderEntry kBuilders[] = {
     {"IHodgesLehmannEstimateGroups", BuildHodgesLehmannTwoIndep, ""},
     {"IMedian", BuildKSMedian, ""},
     {"IKruskalWallis", BuildKruskalWOneWay, ""},
-    {"IJonckheereTerpstra", BuildNothing, ""},
+    {"IJonckheereTerpstra", BuildJonckTer, ""},
 };
 
 }  // namespace

@@ -240,6 +240,8 @@ const Entry kEntries[] = {
     {222220, "The Jonckheere-Terpstra test needs a grouping field with at least two groups."},
     {222221, "Stepwise comparisons need at least three groups; they were not performed."},
     {222223, "Pairwise comparisons need at least three groups; they were not performed."},
+    {222224, "The range of groups of the Jonckheere-Terpstra test is not valid at %0: give two values that the "
+             "grouping field has, the lower first."},
 
     {222303, "Field %0 of the median test is not in the data."},
     {222306, "The median test has no descriptive results for its fields."},
