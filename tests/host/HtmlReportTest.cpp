@@ -38,6 +38,7 @@ TEST(HtmlReport, OneSectionPerTestLinkedFromTheSummaryInTheOrderAsked) {
     EXPECT_NE(page.find("Holm adjustment over the tests of this run"), std::string::npos);
     EXPECT_NE(page.find("<th>Adj. sig.</th>"), std::string::npos);
     EXPECT_NE(page.find("homogeneous subset: A, B"), std::string::npos);
+    EXPECT_NE(page.find("on its own: C"), std::string::npos);
     EXPECT_NE(page.find("warning 220023"), std::string::npos);
 }
 

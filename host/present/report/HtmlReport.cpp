@@ -121,7 +121,8 @@ void WriteComparisons(std::ostream& out, const TestFacts& test, const ResultDocu
     for (const auto& row : rows) {
         std::string samples = row.sample1 + " \u2013 " + row.sample2;
         if (row.procedure == "stepwise") {
-            samples = "homogeneous subset: ";
+            // a sample in no homogeneous subset is listed alone, with nothing computed
+            samples = row.subset.size() == 1 && !row.sig ? "on its own: " : "homogeneous subset: ";
             for (std::size_t k = 0; k < row.subset.size(); ++k) samples += (k ? ", " : "") + row.subset[k];
         }
         out << "<tr><td>" << row.procedure << "</td><td>" << Esc(samples) << "</td><td class=\"num\">" << Shown(row.statistic)
