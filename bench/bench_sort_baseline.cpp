@@ -1,6 +1,6 @@
-// The yardstick of the end-to-end figures: one std::sort of 10M doubles drawn from a normal
-// distribution, as many as the analysed column of the end-to-end file. end_to_end.py runs it in
-// the same session as the npar jobs and divides by its median.
+// The yardstick of the end-to-end figures: one std::sort of as many doubles, drawn from a normal
+// distribution, as the analysed column of the end-to-end file (10M by default). end_to_end.py
+// runs it in the same session as the npar jobs and divides by its median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +9,11 @@
 
 namespace {
 
-constexpr std::size_t kValues = 10'000'000;
-
 void BM_StdSortDoubles(benchmark::State& state) {
     std::mt19937_64 generator(20240611);
     std::normal_distribution<double> normal;
-    std::vector<double> source(kValues);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<double> source(count);
     for (double& value : source) value = normal(generator);
     std::vector<double> values;
     for (auto _ : state) {
@@ -24,9 +23,15 @@ void BM_StdSortDoubles(benchmark::State& state) {
         std::sort(values.begin(), values.end());
         benchmark::DoNotOptimize(values.data());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kValues));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_StdSortDoubles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StdSortDoubles)
+    ->Arg(200'000)
+    ->Arg(2'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 """End-to-end timing of npar on a generated 10M-row CSV (x, y, g, g2).
 
 Runs each job through the real `npar run --quiet` (CSV reading included) and prints, per job, the
-median seconds, records per second, peak resident memory, the ratio to one std::sort of as many
-doubles measured in this same session (bench_sort_baseline), and, where SciPy is present, the
-ratio to SciPy's computation time for the same test (data already in memory).
+median wall and CPU seconds, records per second, peak resident memory, the ratio to one
+std::sort of as many doubles measured in this same session (bench_sort_baseline), and, where
+SciPy is present, the ratio to SciPy's computation time for the same test (data already in
+memory). Ratios are taken on CPU seconds, which a machine shared with other work disturbs far
+less than wall seconds; both are printed.
 
     /usr/bin/python3 bench/end_to_end.py --build build [--rows 10000000] [--repeat 3]
 
@@ -82,7 +84,7 @@ def make_data(path, rows):
 
 
 def run_measured(command):
-    """Wall seconds and peak resident memory (MB) of one child process."""
+    """Wall seconds, CPU seconds and peak resident memory (MB) of one child process."""
     start = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
@@ -91,14 +93,19 @@ def run_measured(command):
     child.stderr.close()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), err))
-    return seconds, usage.ru_maxrss / 1024.0
+    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
-def sort_seconds(build):
+def sort_seconds(build, rows):
+    """Wall and CPU seconds of one std::sort of `rows` doubles (200000, 2000000 or 10000000)."""
     binary = os.path.join(build, "bench", "bench_sort_baseline")
-    text = subprocess.run([binary, "--benchmark_format=json"], check=True, capture_output=True).stdout
+    command = [binary, "--benchmark_format=json", "--benchmark_filter=BM_StdSortDoubles/%d/" % rows]
+    text = subprocess.run(command, check=True, capture_output=True).stdout
     runs = [b for b in json.loads(text)["benchmarks"] if b.get("run_type") == "iteration"]
-    return statistics.median(b["real_time"] for b in runs) / 1000.0
+    if not runs:
+        sys.exit("bench_sort_baseline has no size %d; use --rows 200000, 2000000 or 10000000" % rows)
+    return (statistics.median(b["real_time"] for b in runs) / 1000.0,
+            statistics.median(b["cpu_time"] for b in runs) / 1000.0)
 
 
 def scipy_seconds(data, repeat):
@@ -116,10 +123,10 @@ def scipy_seconds(data, repeat):
     for name, test in tests.items():
         times = []
         for _ in range(repeat):
-            start = time.perf_counter()
+            start = time.perf_counter(), time.process_time()
             test()
-            times.append(time.perf_counter() - start)
-        timings[name] = statistics.median(times)
+            times.append((time.perf_counter() - start[0], time.process_time() - start[1]))
+        timings[name] = (statistics.median(t[0] for t in times), statistics.median(t[1] for t in times))
     return timings
 
 
@@ -141,14 +148,15 @@ def main():
     npar = args.npar or os.path.join(args.build, "bin", "npar")
     out = os.path.join(args.workdir, "out")
 
-    sort = sort_seconds(args.build)
+    sort = sort_seconds(args.build, args.rows)
     scipy = scipy_seconds(data, args.repeat)
-    print("rows %d, file %.0f MB, one std::sort of %d doubles: %.3f s" %
-          (args.rows, os.path.getsize(data) / 1e6, args.rows, sort))
+    print("rows %d, file %.0f MB, one std::sort of %d doubles: %.3f s wall, %.3f s CPU" %
+          ((args.rows, os.path.getsize(data) / 1e6, args.rows) + sort))
     for name, seconds in scipy.items():
-        print("SciPy %s computation: %.3f s" % (name, seconds))
+        print("SciPy %s computation: %.3f s wall, %.3f s CPU" % ((name,) + seconds))
     print()
-    print("%-18s %9s %12s %10s %8s %8s" % ("job", "seconds", "records/s", "peak MB", "x sort", "x SciPy"))
+    print("%-18s %9s %9s %12s %10s %8s %8s" %
+          ("job", "wall s", "CPU s", "records/s", "peak MB", "x sort", "x SciPy"))
     for job in args.jobs.split(","):
         if job == "plan":
             command = [npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"]
@@ -158,12 +166,13 @@ def main():
                 f.write(parameter_document(FAMILY if job == "family" else [job]))
             command = [npar, "run", "--quiet", "--data", data, "--params", params, "--out", out]
         runs = [run_measured(command) for _ in range(args.repeat)]
-        seconds = statistics.median(r[0] for r in runs)
-        peak = max(r[1] for r in runs)
+        wall = statistics.median(r[0] for r in runs)
+        cpu = statistics.median(r[1] for r in runs)
+        peak = max(r[2] for r in runs)
         yardstick = scipy.get("wilcoxon" if job == "family" else job)
-        versus = "%8.2f" % (seconds / yardstick) if yardstick else "%8s" % "-"
-        print("%-18s %9.3f %12.0f %10.0f %8.2f %s" % (job, seconds, args.rows / seconds, peak, seconds / sort, versus),
-              flush=True)
+        versus = "%8.2f" % (cpu / yardstick[1]) if yardstick else "%8s" % "-"
+        print("%-18s %9.3f %9.3f %12.0f %10.0f %8.2f %s" %
+              (job, wall, cpu, args.rows / cpu, peak, cpu / sort[1], versus), flush=True)
 
 
 if __name__ == "__main__":

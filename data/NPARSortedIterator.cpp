@@ -3,6 +3,10 @@
 #include "data/InitialDataReader.h"
 #include "data/NParMemoIterator.h"
 
+namespace {
+constexpr int64_t kPrefetchDistance = 16;
+}  // namespace
+
 NPARSortedIterator::NPARSortedIterator(const NParMemoIterator* memo_, std::vector<uint32_t> order_)
     : memo(memo_), order(std::move(order_)), orderSize(static_cast<int64_t>(order.size())) {
     Reset();
@@ -18,6 +22,11 @@ bool NPARSortedIterator::Fetch() {
     }
     lookahead = store->RecordData(order[static_cast<std::size_t>(position)]);
     width = store->GetWidth();
+    // The rows are read in key order, scattered over the store: asking for a row some records
+    // ahead hides most of the cache misses.
+    if (position + kPrefetchDistance < orderSize) {
+        __builtin_prefetch(store->RecordData(order[static_cast<std::size_t>(position + kPrefetchDistance)]));
+    }
     ++position;
     return false;
 }
