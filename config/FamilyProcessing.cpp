@@ -6,6 +6,7 @@
 #include "config/IndependentEntries.h"
 #include "config/OneSampleEntries.h"
 #include "config/RelatedEntries.h"
+#include "config/TranslationWarnings.h"
 #include "planner/NPARAutoSelect.h"
 
 namespace {
@@ -34,12 +35,33 @@ const Family* FamilyOfMarker(const std::string& name) {
     return nullptr;
 }
 
-// Takes the family's entries that follow `index`, leaving `index` on the last one taken.
-EntryRun TakeEntries(const Family& family, const MCSettings& model, std::size_t& index) {
-    EntryRun entries;
-    while (index + 1 < model.Size() && family.isEntry(model.GetSettingAt(index + 1).GetName())) {
-        entries.push_back(&model.GetSettingAt(++index));
+// A nested tree named like no test entry of any family: a misspelt or foreign test.
+bool IsUnknownEntry(const MCSetting& setting) {
+    if (setting.GetListValue() == nullptr) return false;
+    for (const auto& family : kFamilies) {
+        if (family.isEntry(setting.GetName())) return false;
     }
+    return true;
+}
+
+// Takes the family's entries that follow `index`, leaving `index` on the last one taken. An
+// unknown entry among them is named in a warning and passed over, so that it does not end the
+// list and drop the entries after it.
+EntryRun TakeEntries(FamilyContext& context, const Family& family, const MCSettings& model, std::size_t& index) {
+    EntryRun entries;
+    std::vector<std::string> unknown;
+    while (index + 1 < model.Size()) {
+        const MCSetting& next = model.GetSettingAt(index + 1);
+        if (family.isEntry(next.GetName())) {
+            entries.push_back(&next);
+        } else if (IsUnknownEntry(next)) {
+            unknown.push_back(next.GetName());
+        } else {
+            break;
+        }
+        ++index;
+    }
+    context.warnings.AddWhenAny(warning_code::kUnknownEntry, unknown);
     return entries;
 }
 
@@ -72,6 +94,6 @@ void ProcessFamilyAt(FamilyContext& context, const MCVarList& varList, const Req
     if (automatic) {
         SelectAutomatically(context, *family, varList, fields);
     } else {
-        BuildManually(context, *family, fields, TakeEntries(*family, model, index));
+        BuildManually(context, *family, fields, TakeEntries(context, *family, model, index));
     }
 }

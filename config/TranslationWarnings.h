@@ -21,6 +21,7 @@ constexpr int32_t kOneSampleRejected = 220023;
 constexpr int32_t kGroupNotCategorical = 220024;
 constexpr int32_t kIndependentUnusable = 220025;
 constexpr int32_t kRelatedRankCount = 220027;
+constexpr int32_t kUnknownEntry = 220028;
 }  // namespace warning_code
 
 class WarningList {

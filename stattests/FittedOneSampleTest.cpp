@@ -60,6 +60,7 @@ MCStatus FittedOneSampleTest::ProcessRecord(const Record* record)
     }
     if (cycle == 0) {
         totalN += weight;
+        Count(value, weight);
         params.AddRecord(record);
     } else {
         // Records arrive in ascending order; each group of equal values is evaluated as it closes.

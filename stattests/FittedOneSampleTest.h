@@ -36,6 +36,8 @@ protected:
     virtual bool Accepts(double x) const = 0;
     // Counts a value left out in the first pass.
     virtual void Exclude(double x, int64_t w);
+    // Sees every value the first pass counts.
+    virtual void Count(double, int64_t) {}
     // The error of a first pass that found no usable value.
     virtual int32_t NoValidCasesCode() const = 0;
     // One group of equal values: its value, the weighted count up to and including it, its weight.

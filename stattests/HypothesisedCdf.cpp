@@ -8,6 +8,10 @@
 
 double UniformCdf(double y, double minimum, double maximum)
 {
+    if (y <= minimum)
+        return 0.0;
+    if (y >= maximum)
+        return 1.0;
     return (y - minimum) / (maximum - minimum);
 }
 
@@ -18,6 +22,8 @@ double NormalCdf(double y, double mean, double stdDev)
 
 double ExponentialCdf(double y, double mean)
 {
+    if (y <= 0.0)
+        return 0.0;
     double tail = 0.0;
     if (MCPower::Exponent(-y / mean, tail) == MCPower::kExpOverflow)
         return MCMV::Missing();

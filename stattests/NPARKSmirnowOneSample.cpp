@@ -17,7 +17,7 @@ constexpr int32_t kNoMemory = 220002;
 constexpr int32_t kSeriesFailed = 220305;
 constexpr int32_t kNormalApproximation = 220309;
 constexpr int32_t kNoValidUniform = 220310;
-constexpr int32_t kValuesExcluded = 220311;
+constexpr int32_t kValuesOutsideSupport = 220311;
 constexpr int32_t kPoissonValue = 220312;
 constexpr int32_t kExponentialMean = 220313;
 constexpr int32_t kNormalStdDev = 220315;
@@ -116,18 +116,32 @@ void NPARKSmirnowOneSample::ResetStatistic()
     previousEmpirical = 0.0;
 }
 
+// A value the hypothesised distribution cannot produce is evidence against it: it is counted
+// (the distribution function is 0 below its support and 1 above). Only the Poisson refuses
+// values, since a non-integer one means the field is not a count at all.
 bool NPARKSmirnowOneSample::Accepts(double x) const
+{
+    if (distribution == kPoisson)
+        return x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
+    return true;
+}
+
+bool NPARKSmirnowOneSample::OutsideSupport(double x) const
 {
     switch (distribution) {
     case kUniform:
-        return params.EstimatesRange() || (x >= params.minimum && x <= params.maximum);
+        return !params.EstimatesRange() && (x < params.minimum || x > params.maximum);
     case kExponential:
-        return x >= 0.0;
-    case kPoisson:
-        return x >= 0.0 && MCPower::AlmostEqual(x, std::trunc(x), MCPower::gMachineEpsilon);
+        return x < 0.0;
     default:
-        return true;
+        return false;
     }
+}
+
+void NPARKSmirnowOneSample::Count(double x, int64_t w)
+{
+    if (OutsideSupport(x))
+        outsideWeight += w;
 }
 
 void NPARKSmirnowOneSample::Exclude(double x, int64_t w)
@@ -137,13 +151,11 @@ void NPARKSmirnowOneSample::Exclude(double x, int64_t w)
         AddError(kPoissonValue, {result_tables::FormatDouble(x), result_tables::FormatInteger(w)});
 }
 
-double NPARKSmirnowOneSample::Empirical(double y, int64_t m) const
+// The share of the values at or below a point, m of them. It is not clamped to a hypothesised
+// range: values outside a given range must move it.
+double NPARKSmirnowOneSample::Empirical(int64_t m) const
 {
-    if (y < params.minimum)
-        return 0.0;
-    if (y >= params.maximum)
-        return 1.0;
-    return static_cast<double>(m == 0 ? 1 : m) / static_cast<double>(totalN);
+    return static_cast<double>(m) / static_cast<double>(totalN);
 }
 
 // The differences just before and at the group's jump. For the Poisson the left side is taken
@@ -154,12 +166,12 @@ void NPARKSmirnowOneSample::AddGroup(double v, int64_t c, int64_t g)
     if (distribution == kPoisson) {
         if (v != 0.0) {
             const double left = (this->*cdf)(v - 1.0);
-            d1 = Empirical(v - 1.0, c - g) - left;
+            d1 = Empirical(c - g) - left;
         }
     } else {
         d1 = previousEmpirical - (this->*cdf)(v);
     }
-    const double empirical = Empirical(v, c);
+    const double empirical = Empirical(c);
     const double d2 = empirical - (this->*cdf)(v);
     previousEmpirical = empirical;
     UpdateDifferences(d1);
@@ -200,11 +212,11 @@ void NPARKSmirnowOneSample::ComputeSignificance()
         AddError(kSeriesFailed);
 }
 
-void NPARKSmirnowOneSample::AddExcludedWarning()
+void NPARKSmirnowOneSample::AddOutsideSupportNote()
 {
-    if ((distribution == kUniform || distribution == kExponential) && excludedRecords > 0 && totalN > 0) {
-        AddMessage(TestMessage(MCStatus::Warning(kValuesExcluded), kMessageWarning,
-                               {result_tables::FormatInteger(excludedWeight)}));
+    if (outsideWeight > 0) {
+        AddMessage(TestMessage(MCStatus::Warning(kValuesOutsideSupport), kMessageNote,
+                               {result_tables::FormatInteger(outsideWeight)}));
     }
 }
 
@@ -252,7 +264,7 @@ void NPARKSmirnowOneSample::AddStatisticsTable(XMLElement& algorithm) const
 
 std::unique_ptr<XMLElement> NPARKSmirnowOneSample::CreateResult()
 {
-    AddExcludedWarning();
+    AddOutsideSupportNote();
     auto algorithm = CreateTestElement("OKolmogorovSmirnov", result_kind::kOneSample, sigLevel,
                                        PValueForDecision(pValue));
     AddConditionTable(*algorithm);

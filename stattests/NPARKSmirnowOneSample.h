@@ -38,12 +38,14 @@ private:
     void ResetStatistic() override;
     bool Accepts(double x) const override;
     void Exclude(double x, int64_t w) override;
+    void Count(double x, int64_t w) override;
+    bool OutsideSupport(double x) const;
     int32_t NoValidCasesCode() const override;
     void AddGroup(double v, int64_t c, int64_t g) override;
     void ComputeSignificance() override;
 
     void RequestEstimate(DistributionParameters::Estimate which);
-    double Empirical(double y, int64_t m) const;
+    double Empirical(int64_t m) const;
     void UpdateDifferences(double d);
 
     double NormalAt(double y);
@@ -51,7 +53,7 @@ private:
     double ExponentialAt(double y);
     double PoissonAt(double y);
 
-    void AddExcludedWarning();
+    void AddOutsideSupportNote();
     void AddConditionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
@@ -65,5 +67,7 @@ private:
     double zStatistic = 0.0;
     bool pIsLowerBound = false;
     double previousEmpirical = 0.0;
+    // Weight of the values the hypothesised distribution cannot produce; they are counted.
+    int64_t outsideWeight = 0;
     std::optional<PoissonCdf> poisson;
 };

@@ -4,6 +4,7 @@
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 #include "stattests/MissingText.h"
+#include "stattests/TieRule.h"
 
 namespace {
 
@@ -56,11 +57,12 @@ MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
         return status;
     const Record& r = *record;
     const double w = weightIndex >= 0 ? r[static_cast<std::size_t>(weightIndex)] : 1.0;
-    const double d = r[static_cast<std::size_t>(variableIndex)] - testValue;
-    if (d == 0.0) {
+    const double x = r[static_cast<std::size_t>(variableIndex)];
+    // A value tied with the test value is a zero difference, by the same rule that groups ties.
+    if (tie_rule::Ties(testValue, x)) {
         zeroDifferenceCount += TruncatedWeight(w);
     } else {
-        differences.emplace_back(d, w);
+        differences.emplace_back(x - testValue, w);
         nonZeroN += w;
     }
     totalN += w;

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/input/LevelRanges.h"
 #include "host/input/NumberText.h"
 #include "host/input/XmlText.h"
 
@@ -133,14 +134,16 @@ void CheckFieldNames(const std::vector<std::string>& fields, const char* option)
         if (Trim(field).empty()) throw RequestError(std::string(option) + " holds an empty field name");
 }
 
+void CheckLevel(const char* option, const char* element, const std::optional<double>& value) {
+    if (!value) return;
+    if (const auto problem = LevelProblem(element, *value))
+        throw RequestError(std::string(option) + " " + FormatDouble(*value) + " " + *problem);
+}
+
 void CheckRequest(const AnalysisRequest& request) {
     for (const auto& family : Families()) CheckFieldNames(request.*family.fields, family.option);
-    if (request.sig && !(*request.sig > 0 && *request.sig < 1))
-        throw RequestError("--sig " + FormatDouble(*request.sig) +
-                           " is not a significance level; give a fraction between 0 and 1, such as 0.05");
-    if (request.confidence && !(*request.confidence > 0 && *request.confidence < 1))
-        throw RequestError("--confidence " + FormatDouble(*request.confidence) +
-                           " is not a confidence level; give a fraction between 0 and 1, such as 0.95");
+    CheckLevel("--sig", "sigLevel", request.sig);
+    CheckLevel("--confidence", "confidenceLevel", request.confidence);
     if (!request.missing.empty() && request.missing != "listwise" && request.missing != "analysis")
         throw RequestError("--missing \"" + request.missing + "\" is not known; use listwise or analysis");
     if (!request.groups.empty() && request.group.empty())

@@ -5,6 +5,7 @@
 #include "host/cli/HostError.h"
 #include "host/input/ModelFile.h"
 #include "host/input/ModelInference.h"
+#include "host/input/ParameterChecks.h"
 #include "host/input/TextFile.h"
 #include "host/input/XmlText.h"
 
@@ -25,6 +26,7 @@ std::string ParameterText(const CommandLine& line) {
         std::string text = ReadTextFile(line.params, "parameter document");
         pugi::xml_document doc;
         ParseXml(doc, text, line.params);
+        CheckParameterDocument(doc, text, line.params);
         return text;
     }
     try {

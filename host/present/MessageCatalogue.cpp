@@ -52,6 +52,7 @@ const Entry kEntries[] = {
     {220026, "A frequency weight is larger than 2147483647."},
     {220027, "These related-samples tests did not get the number of continuous or ordinal fields they need (exactly "
              "two for the sign, Wilcoxon and Hodges-Lehmann tests, at least two for Friedman's and Kendall's): %0."},
+    {220028, "These test entries of the parameter document are not known and were passed over: %0."},
 
     {220101, "The runs test's options are missing or its class formation is not valid."},
     {220103, "Field %0 of the runs test is not in the data."},
@@ -76,8 +77,8 @@ const Entry kEntries[] = {
     {220309, "The Poisson mean is 100000 or more; the normal approximation to the Poisson distribution was used."},
     {220310, "No value lies within the given range of the uniform distribution, so the Kolmogorov-Smirnov test "
              "cannot be computed."},
-    {220311, "Values outside the range of the hypothesised distribution were excluded from the Kolmogorov-Smirnov "
-             "test (total weight %0)."},
+    {220311, "Values outside the range of the hypothesised distribution (total weight %0) were counted as evidence "
+             "against it in the Kolmogorov-Smirnov test."},
     {220312, "The Kolmogorov-Smirnov test against a Poisson distribution needs a mean above 0 and values that are "
              "non-negative whole numbers."},
     {220313, "The Kolmogorov-Smirnov test against an exponential distribution needs a mean above 0 and at least one "

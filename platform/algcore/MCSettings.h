@@ -17,6 +17,11 @@
 
 class MCSettings;
 
+// The deepest nesting of elements below the root that a parameter document may have. Settings
+// trees are copied and destroyed recursively, so their depth is bounded where they are read;
+// real documents nest a handful of levels.
+inline constexpr int kMaxSettingsDepth = 64;
+
 // Holds a nested settings tree by value (deep copies).
 class MCSettingListValue {
 public:

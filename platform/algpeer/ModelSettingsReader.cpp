@@ -74,7 +74,9 @@ bool ReadScalar(std::string_view kind, const std::string& text, MCSettingValue& 
     return false;
 }
 
-bool ReadTree(pugi::xml_node parent, MCSettings& out);
+// `depth` is the nesting of `parent` below the document's root; deeper documents are refused
+// before anything recurses past kMaxSettingsDepth.
+bool ReadTree(pugi::xml_node parent, MCSettings& out, int depth);
 
 template <typename T>
 bool ReadItems(pugi::xml_node list, std::string_view kind, std::vector<T>& items) {
@@ -91,11 +93,11 @@ bool ReadItems(pugi::xml_node list, std::string_view kind, std::vector<T>& items
     return true;
 }
 
-bool ReadTreeList(pugi::xml_node list, std::vector<MCSettings>& trees) {
+bool ReadTreeList(pugi::xml_node list, std::vector<MCSettings>& trees, int depth) {
     for (auto child : list.children()) {
         if (child.type() != pugi::node_element) continue;
         MCSettings tree;
-        if (std::string_view(child.name()) != "settings" || !ReadTree(child, tree)) return false;
+        if (std::string_view(child.name()) != "settings" || !ReadTree(child, tree, depth + 1)) return false;
         trees.push_back(std::move(tree));
     }
     return true;
@@ -109,7 +111,7 @@ bool AddItems(pugi::xml_node node, std::string_view kind, const std::string& nam
     return true;
 }
 
-bool ReadList(pugi::xml_node node, const std::string& name, MCSettings& out) {
+bool ReadList(pugi::xml_node node, const std::string& name, MCSettings& out, int depth) {
     if (!OnlyElementsAndBlanks(node)) return false;
     std::string_view kind = node.attribute("of").value();
     if (kind == "string") return AddItems<std::string>(node, kind, name, out);
@@ -118,19 +120,19 @@ bool ReadList(pugi::xml_node node, const std::string& name, MCSettings& out) {
     if (kind == "bool") return AddItems<bool>(node, kind, name, out);
     if (kind != "settings") return false;
     std::vector<MCSettings> trees;
-    if (!ReadTreeList(node, trees)) return false;
+    if (!ReadTreeList(node, trees, depth)) return false;
     out.AddSetting(name, trees);
     return true;
 }
 
-bool ReadSetting(pugi::xml_node node, MCSettings& out) {
+bool ReadSetting(pugi::xml_node node, MCSettings& out, int depth) {
     std::string name = node.attribute("name").value();
     std::string_view kind = node.name();
-    if (name.empty()) return false;
-    if (kind == "list") return ReadList(node, name, out);
+    if (name.empty() || depth > kMaxSettingsDepth) return false;
+    if (kind == "list") return ReadList(node, name, out, depth);
     if (kind == "settings") {
         MCSettings tree;
-        if (!ReadTree(node, tree)) return false;
+        if (!ReadTree(node, tree, depth)) return false;
         out.AddSetting(name, tree);
         return true;
     }
@@ -141,10 +143,10 @@ bool ReadSetting(pugi::xml_node node, MCSettings& out) {
     return true;
 }
 
-bool ReadTree(pugi::xml_node parent, MCSettings& out) {
-    if (!OnlyElementsAndBlanks(parent)) return false;
+bool ReadTree(pugi::xml_node parent, MCSettings& out, int depth) {
+    if (depth > kMaxSettingsDepth || !OnlyElementsAndBlanks(parent)) return false;
     for (auto child : parent.children()) {
-        if (child.type() == pugi::node_element && !ReadSetting(child, out)) return false;
+        if (child.type() == pugi::node_element && !ReadSetting(child, out, depth + 1)) return false;
     }
     return true;
 }
@@ -155,7 +157,7 @@ uint32_t MCSettingsFactory::MakeModelSettings(const hostsvc::XMLDocument& doc, M
                                               int32_t* status) {
     MCSettings read;
     auto root = doc.getRootElement();
-    if (!doc.isValid() || root.getName() != "parameters" || !ReadTree(root.node(), read)) {
+    if (!doc.isValid() || root.getName() != "parameters" || !ReadTree(root.node(), read, 0)) {
         if (status != nullptr) *status = kBadParameterDocument;
         return 1;
     }

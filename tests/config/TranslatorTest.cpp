@@ -109,6 +109,19 @@ TEST(Translator, ManualFamilyTakesOnlyTheEntriesRightAfterItsMarker) {
                        "testIndex=1"}));
 }
 
+TEST(Translator, UnknownEntryIsNamedAndDropsNothingAfterIt) {
+    const Outcome outcome = Translate(Model()
+                                          .Fields("oneSampleVariables", {"nom"})
+                                          .Marker("isAutomaticallyOneSample", false)
+                                          .Entry("OBinomal", true)  // misspelt
+                                          .Entry("OBinomial", true)
+                                          .Entry("OFoo", false)
+                                          .Entry("ORuns", true));
+    EXPECT_TRUE(outcome.status.IsOK());
+    EXPECT_EQ(outcome.Trees().size(), 2u);
+    EXPECT_EQ(outcome.Warnings(), (Strings{"220028|OBinomal ,OFoo"}));
+}
+
 TEST(Translator, MarkerValueChoosesTheModeAndUnreadableMarkersStayAutomatic) {
     const auto trees = [](MCSettingValue marker) {
         return Translate(Model()

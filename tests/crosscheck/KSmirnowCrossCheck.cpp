@@ -6,7 +6,9 @@
 // accumulate the mean and standard deviation in a different order, a few 1e-16. The Poisson
 // statistic is the supremum over all integers of |ECDF - F| (not what ks.test prints for
 // discrete data), so R computes it over k = 0 .. max(x) with ppois.
-// Significance: the asymptotic p is a truncated series, compared with SciPy's
+// Significance: the asymptotic p is a truncated series, compared with ks.test's own p to 5e-5
+// absolute (R 4.2's limiting series is itself off by up to about 1e-5: 1.2e-5 on airquality's
+// Temp, where SciPy agrees with the exact limit to 1e-15) and with SciPy's
 // scipy.special.kolmogorov(sqrt(N) D) to 1e-6 absolute (the series' own accuracy; beyond
 // Z = 3.1 it reports 0 for a tail below 1e-8). With sample parameters for the normal the
 // significance is the Lilliefors approximation: below 0.10 it is the same formula as
@@ -28,6 +30,7 @@ using crosscheck::Number;
 
 constexpr double kStatisticTolerance = 1e-12;
 constexpr double kSeriesTolerance = 1e-6;
+constexpr double kRSeriesTolerance = 5e-5;
 
 std::string Text(double value)
 {
@@ -58,6 +61,11 @@ const KSCase kCases[] = {
      "'punif', min(x), max(x)"},
     {"exponential, given mean", "airquality.csv", "Ozone", "", "OKolmogorovSmirnovExponential", false,
      {{"mean", 40.0}}, "'pexp', 1 / 40"},
+    // Values outside the hypothesised support are counted, as ks.test counts them.
+    {"uniform, given range narrower than the data", "airquality.csv", "Wind", "", "OKolmogorovSmirnovUniform", false,
+     {{"min", 5.0}, {"max", 12.0}}, "'punif', 5, 12"},
+    {"exponential, given mean, values below 0", "sleep_wide.csv", "extra.1", "", "OKolmogorovSmirnovExponential",
+     false, {{"mean", 2.0}}, "'pexp', 1 / 2"},
     {"exponential, sample mean, weighted", "esoph.csv", "ncontrols", "ncases", "OKolmogorovSmirnovExponential",
      true, {}, "'pexp', 1 / mean(x)"},
     {"normal, sample parameters", "airquality.csv", "Temp", "", "OKolmogorovSmirnovNormal", true, {},
@@ -159,12 +167,14 @@ void CompareContinuous(const KSCase& item)
         crosscheck::RWeightedValues(item.data, item.field, item.weight) +
         "k <- function(a) suppressWarnings(ks.test(x, " + f + ", alternative = a, exact = FALSE))\n"
         "cat(sprintf('%.17g', c(length(x), k('two.sided')$statistic, k('greater')$statistic, "
-        "k('less')$statistic)), '\\n')\n");
-    ASSERT_EQ(r.size(), 4u);
+        "k('less')$statistic, k('two.sided')$p.value)), '\\n')\n");
+    ASSERT_EQ(r.size(), 5u);
     ExpectStatistics(*result, r);
     const bool lilliefors = item.useSample && std::string(item.key) == "OKolmogorovSmirnovNormal";
-    if (!lilliefors)
+    if (!lilliefors) {
+        EXPECT_NEAR(Number(*result, "StatisticsResult/AsymptoticSig2Tailed"), r[4], kRSeriesTolerance) << "ks.test p";
         return ExpectKolmogorovP(*result);
+    }
     // nortest's p-value of the same D (its own statistic must agree as well).
     const std::vector<double> l = crosscheck::RunR(crosscheck::RWeightedValues(item.data, item.field, item.weight) +
                                                    "t <- nortest::lillie.test(x)\n"

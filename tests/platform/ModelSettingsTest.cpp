@@ -120,3 +120,54 @@ TEST(ModelSettings, RefusesAMalformedDocumentAsAWholeWith240050) {
 }
 
 }  // namespace
+
+namespace {
+
+// `levels` settings nested in one another (or lists of settings holding one settings each).
+std::string Nested(int levels, bool throughLists) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += throughLists ? "<list name=\"a\" of=\"settings\"><settings>" : "<settings name=\"a\">";
+        close += throughLists ? "</settings></list>" : "</settings>";
+    }
+    return "<parameters>" + open + "<int name=\"x\">1</int>" + close + "</parameters>";
+}
+
+TEST(ModelSettings, RefusesDocumentsNestedBeyondTheLimitWithoutOverflowingTheStack) {
+    // 20,000 levels crashed the recursive reading; a bounded depth is refused as malformed.
+    struct Case {
+        int levels;
+        bool throughLists;
+        uint32_t result;
+    };
+    const Case cases[] = {
+        {kMaxSettingsDepth - 1, false, 0u},
+        {kMaxSettingsDepth / 2 - 1, true, 0u},
+        {kMaxSettingsDepth + 1, false, 1u},
+        {20000, false, 1u},
+        {20000, true, 1u},
+    };
+    for (const Case& c : cases) {
+        MCSettings settings;
+        int32_t status = 0;
+        EXPECT_EQ(Read(Nested(c.levels, c.throughLists), settings, status), c.result) << c.levels;
+        EXPECT_EQ(status, c.result == 0 ? 0 : algpeer::kBadParameterDocument) << c.levels;
+        if (c.result == 0) {
+            // The deepest tree holds the one scalar.
+            const MCSettings* tree = &settings;
+            for (int i = 0; i < c.levels && tree != nullptr; ++i) {
+                const MCSettingValue& value = tree->GetSettingAt(0).GetValue();
+                if (c.throughLists)
+                    tree = &std::get<std::vector<MCSettingListValue>>(value).front().GetListValue();
+                else
+                    tree = tree->GetSettingAt(0).GetListValue();
+            }
+            ASSERT_NE(tree, nullptr);
+            int32_t x = 0;
+            EXPECT_TRUE(tree->GetSettingValByName("x", x));
+            EXPECT_EQ(x, 1);
+        }
+    }
+}
+
+}  // namespace

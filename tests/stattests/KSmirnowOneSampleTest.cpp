@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algcore/MCDistFun.h"
+#include "algcore/MCMV.h"
 #include "stattests/KolmogorovSignificance.h"
 #include "stattests/KSmirnowLillieforsWilcoxonFixture.h"
 
@@ -164,19 +165,23 @@ TEST(KSmirnowOneSampleTest, LargeWeightsDoNotWrap)
     EXPECT_EQ(Value(r, "StatisticsResult/MostExtremeDifferences/Positive"), "__MISSING__");  // no gap above
 }
 
-TEST(KSmirnowOneSampleTest, ExcludedValuesAreWarnedAndCounted)
+TEST(KSmirnowOneSampleTest, ValuesOutsideTheSupportCountAgainstTheHypothesis)
 {
-    // Uniform on [0, 4]: the 5 (weight 2) and the 7 lie outside; exponential: the negatives.
+    // Uniform on [0, 4]: the 5 (weight 2) and the 7 lie above, where F = 1 while the empirical
+    // function is still 1/2 just before the 5.
     PlannedRun uniform({1, 5, 2, 7, 3}, {1, 2, 1, 1, 1});
     const XMLElement& u = uniform.RunOne("OKolmogorovSmirnovUniform", Given("x", {{"min", 0.0}, {"max", 4.0}}));
-    EXPECT_EQ(Messages(u), (std::vector<std::string>{"220311 warning 3"}));
+    EXPECT_EQ(Messages(u), (std::vector<std::string>{"220311 helpMessage 3"}));
     EXPECT_EQ(Value(u, "StatisticsResult/TotalN"), "6");
-    EXPECT_NEAR(Number(u, "StatisticsResult/MostExtremeDifferences/Absolute"), 0.25, 1e-15);
+    EXPECT_NEAR(Number(u, "StatisticsResult/MostExtremeDifferences/Absolute"), 0.5, 1e-15);
+    EXPECT_NEAR(Number(u, "StatisticsResult/MostExtremeDifferences/Negative"), -0.5, 1e-15);
 
+    // Exponential: the two negatives lie below, where F = 0 while the empirical function is 1/2.
     PlannedRun exponential({-1, 2, -3, 4});
     const XMLElement& e = exponential.RunOne("OKolmogorovSmirnovExponential", Given("x", {{"mean", 2.0}}));
-    EXPECT_EQ(Messages(e), (std::vector<std::string>{"220311 warning 2"}));
+    EXPECT_EQ(Messages(e), (std::vector<std::string>{"220311 helpMessage 2"}));
     EXPECT_EQ(Value(e, "StatisticsResult/TotalN"), "4");
+    EXPECT_NEAR(Number(e, "StatisticsResult/MostExtremeDifferences/Positive"), 0.5, 1e-15);
 }
 
 TEST(KSmirnowOneSampleTest, LargePoissonMeanUsesTheNormalApproximation)
@@ -205,16 +210,16 @@ TEST(KSmirnowOneSampleTest, Errors)
         {"categorical field", "OKolmogorovSmirnovNormal", categorical, {1, 2}, "220304 error 2"},
         {"uniform range of one point", "OKolmogorovSmirnovUniform", Given("x", {{"min", 2.0}, {"max", 2.0}}),
          {2, 2}, "220316 error"},
-        {"no value in the uniform range", "OKolmogorovSmirnovUniform", Given("x", {{"min", 0.0}, {"max", 1.0}}),
-         {2, 3}, "220310 error"},
+        {"no value for the uniform", "OKolmogorovSmirnovUniform", Given("x", {{"min", 0.0}, {"max", 1.0}}),
+         {MCMV::Missing(), MCMV::Missing()}, "220310 error"},
         {"Poisson value not a count", "OKolmogorovSmirnovPoisson", Given("x", {{"mean", 1.0}}), {1, 2.5},
          "220312 error 2.5 1"},
         {"Poisson mean not positive", "OKolmogorovSmirnovPoisson", Given("x", {{"mean", 0.0}}), {1, 2},
          "220312 error"},
         {"exponential mean not positive", "OKolmogorovSmirnovExponential", Given("x", {{"mean", -1.0}}), {1, 2},
          "220313 error"},
-        {"no value for the exponential", "OKolmogorovSmirnovExponential", Given("x", {{"mean", 1.0}}), {-1, -2},
-         "220313 error"},
+        {"no value for the exponential", "OKolmogorovSmirnovExponential", Given("x", {{"mean", 1.0}}),
+         {MCMV::Missing(), MCMV::Missing()}, "220313 error"},
         {"normal sd zero", "OKolmogorovSmirnovNormal", Given("x", {{"mean", 1.0}, {"stdDev", 0.0}}), {1, 2},
          "220315 error"},
         {"constant sample for the normal", "OKolmogorovSmirnovNormal", Entry("x"), {3, 3, 3}, "220315 error"},

@@ -53,7 +53,7 @@ TEST(RankTest, RanksAreSharedAcrossGroups)
     EXPECT_DOUBLE_EQ(ranker.GetTieCorrectionSum(), 24.0);  // one tie of size 3
 }
 
-TEST(RankTest, TiesAreJudgedAgainstTheOpeningValueWithin1e14)
+TEST(RankTest, TiesAreJudgedAgainstTheOpeningValueRelativeToMagnitude)
 {
     struct Case {
         std::vector<double> values;
@@ -61,9 +61,15 @@ TEST(RankTest, TiesAreJudgedAgainstTheOpeningValueWithin1e14)
     };
     const std::vector<Case> cases = {
         {{1.0, 1.0 + 0.5e-14, 1.0 + 0.9e-14}, {2, 2, 2}},  // all within 1e-14 of the opener
-        {{0.0, 1e-14, 2e-14}, {1, 2, 3}},  // a difference of exactly 1e-14 opens a new group
         // Each step is below the tolerance, but the third is 1.2e-14 from the opening value.
         {{1.0, 1.0 + 0.6e-14, 1.0 + 1.2e-14}, {1.5, 1.5, 3}},
+        // Small units: distinct values 1e-15 apart stay distinct, as the same data scaled up do.
+        {{1e-15, 2e-15, 3e-15}, {1, 2, 3}},
+        {{0.0, 1e-300, 2e-300}, {1, 2, 3}},
+        // Large units: the tolerance grows with the values.
+        {{1e20, 1e20 + 65536.0, 1e20 + 131072.0}, {2, 2, 2}},
+        {{-1.0, -1.0 + 0.5e-14, 1.0}, {1.5, 1.5, 3}},
+        {{0.0, 0.0, 0.0}, {2, 2, 2}},  // exact zeros tie with each other
     };
     for (const auto& c : cases) {
         NPARRank ranker;

@@ -77,6 +77,33 @@ TEST(WilcoxonSRTest, MatchesR)
     }
 }
 
+TEST(WilcoxonSRTest, SmallAndLargeUnitsGiveTheSameResult)
+{
+    // 30 values of N(0.4, 1) with one true tie (2.227). SciPy: wilcoxon(x, correction=False,
+    // method="approx") gives min(T+, T-) = 82, so T+ = 465 - 82 = 383, p = 0.00196403919775219.
+    // Ties are judged relative to the values' magnitude, so the same data in units 1e-15 or
+    // 2^60 times as large must rank, and test, exactly alike.
+    const std::vector<double> x = {2.227, -2.678, 1.358, 0.47,  1.718, 0.786, 2.227, 0.432,  -0.116, 0.98,
+                                   0.832, 0.043,  0.153, 1.119, 1.104, -0.094, 0.032, -1.407, 2.079,  0.176,
+                                   1.737, 0.817,  2.344, 1.937, 0.718, 1.881, -0.55, 1.659,  -1.08,  0.743};
+    for (double unit : {1.0, 1e-15, std::ldexp(1.0, -60), std::ldexp(1.0, 60)}) {
+        std::vector<double> scaled;
+        for (double v : x)
+            scaled.push_back(v * unit);
+        PlannedRun run(scaled);
+        const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(0.0));
+        EXPECT_EQ(Number(r, "StatisticsResult/TestStatistic"), 383.0) << "unit " << unit;
+        EXPECT_NEAR(Number(r, "StatisticsResult/AsymptoticSig2Tailed"), 0.00196403919775219, 1e-15) << "unit " << unit;
+    }
+    // A value tied with the test value (here within 4e-15 of it, relatively) is a zero
+    // difference in any unit: n = 3 of the 4 records, |d| = 2, 1, 2 with one tie.
+    for (double unit : {1.0, 1e-15}) {
+        PlannedRun run({1.0 * unit, 2.0 * unit, 3.0 * (1.0 + 4e-15) * unit, 5.0 * unit});
+        const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(3.0 * unit));
+        EXPECT_NEAR(Number(r, "StatisticsResult/StandardError"), std::sqrt(3 * 4 * 7 / 24.0 - 6 / 48.0), 1e-14) << "unit " << unit;
+    }
+}
+
 TEST(WilcoxonSRTest, ObservedMedianIsTheDefaultHypothesis)
 {
     // R: wilcox.test(x, mu = median(x)) gives V = 29.5, p = 0.83836023383890312.
