@@ -1,14 +1,17 @@
 #include "data/IntervalBins.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The last bound is pushed past the maximum so that every value finds an interval.
 void IntervalBins::Prepare(double minimum, double maximum) {
-    const double step = (maximum - minimum) / static_cast<double>(kIntervalCount);
+    // A range wider than the largest double is stepped through in halves.
+    const double half = std::isfinite(maximum - minimum) ? 1.0 : 0.5;
+    const double step = (maximum * half - minimum * half) / static_cast<double>(kIntervalCount);
     bounds_.clear();
     bool zeroPlaced = minimum > 0.0;
     for (int64_t k = 1; k <= kIntervalCount; ++k) {
-        const double bound = minimum + static_cast<double>(k) * step;
+        const double bound = (minimum * half + static_cast<double>(k) * step) / half;
         if (!zeroPlaced && bound > 0.0) {
             bounds_.push_back(0.0);
             zeroPlaced = true;

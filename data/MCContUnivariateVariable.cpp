@@ -41,9 +41,25 @@ void MCContUnivariateVariable::AddMoments(double x, int64_t w) {
     const int64_t w0 = sumWeight;
     sumWeight = w0 + w;
     if (sumWeight == 0) return;
-    const double delta = x - mean;
-    mean += delta * static_cast<double>(w) / static_cast<double>(sumWeight);
+    Rescale(x);
+    const double delta = std::ldexp(x, -scaleExponent) - scaledMean;
+    scaledMean += delta * static_cast<double>(w) / static_cast<double>(sumWeight);
     sumSquares += delta * delta * static_cast<double>(w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
+}
+
+// Raises the scale to the binary exponent of x when x is larger than every value so far.
+void MCContUnivariateVariable::Rescale(double x) {
+    if (x == 0.0 || !std::isfinite(x)) return;
+    const int exponent = std::ilogb(x);
+    if (!scaleSet) {
+        scaleSet = true;
+        scaleExponent = exponent;
+        return;
+    }
+    if (exponent <= scaleExponent) return;
+    scaledMean = std::ldexp(scaledMean, scaleExponent - exponent);
+    sumSquares = std::ldexp(sumSquares, 2 * (scaleExponent - exponent));
+    scaleExponent = exponent;
 }
 
 void MCContUnivariateVariable::AddRange(double x) {
@@ -71,8 +87,9 @@ MCStatus MCContUnivariateVariable::EndPass() {
         active = false;
         return MCStatus();
     }
-    if (IsRequested(kStatMeanStdDev) && totalN > 1) {
-        stdDev = std::sqrt(sumSquares / static_cast<double>(totalN - 1));
+    if (IsRequested(kStatMeanStdDev)) {
+        mean = std::ldexp(scaledMean, scaleExponent);
+        if (totalN > 1) stdDev = std::ldexp(std::sqrt(sumSquares / static_cast<double>(totalN - 1)), scaleExponent);
     }
     MCStatus status;
     if (IsRequested(kStatHinges) && sortedSource != nullptr) status = ComputeHinges();

@@ -33,6 +33,7 @@ public:
 
 private:
     void AddMoments(double x, int64_t w);
+    void Rescale(double x);
     void AddRange(double x);
     MCStatus ComputeHinges();
 
@@ -45,6 +46,13 @@ private:
     double upperHinge = MCMV::Missing();
     IntervalBins bins;
     int64_t sumWeight = 0;
+    // The running mean and sum of squares are kept in units of 2^scaleExponent, the largest
+    // power of two among the values so far, so that values near the largest double neither
+    // overflow the squares nor, near the smallest, underflow them. Scaling by a power of two is
+    // exact: ordinary data give the same bits as an unscaled update.
+    double scaledMean = 0.0;
     double sumSquares = 0.0;
+    int scaleExponent = 0;
+    bool scaleSet = false;
     int32_t phase = 1;
 };

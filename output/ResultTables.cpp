@@ -6,7 +6,12 @@
 
 namespace result_tables {
 
-std::string FormatDouble(double value) { return ReplaceSep(value, "%.15g"); }
+// A number the document cannot carry (an overflow, a failed computation) is written missing:
+// "inf" or "nan" would be read back as text, or refused, by every consumer of the document.
+std::string FormatDouble(double value) {
+    if (!std::isfinite(value)) return "__MISSING__";
+    return ReplaceSep(value, "%.15g");
+}
 std::string FormatInteger(int64_t value) { return std::to_string(value); }
 
 RowText& RowText::Add(const std::string& cell) {

@@ -1,5 +1,6 @@
 #include "stattests/DistributionParameters.h"
 
+#include <cmath>
 #include <new>
 
 #include "data/DescriptiveTypes.h"
@@ -55,4 +56,13 @@ void DistributionParameters::TakeEstimates()
         mean = sample->GetMean();
     if (estimateStdDev)
         stdDev = sample->GetStdDev();
+}
+
+bool DistributionParameters::Representable() const
+{
+    for (double parameter : {minimum, maximum, mean, stdDev}) {
+        if (!MCMV::IsMissing(parameter) && !std::isfinite(parameter))
+            return false;
+    }
+    return true;
 }

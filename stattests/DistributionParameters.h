@@ -23,6 +23,8 @@ public:
     void EndPass();
     // Replaces the parameters marked for estimation by the sample's values.
     void TakeEstimates();
+    // Whether every parameter is missing or a finite number: an estimate can overflow.
+    bool Representable() const;
 
     double minimum = MCMV::Missing();
     double maximum = MCMV::Missing();

@@ -32,6 +32,10 @@ MCStatus FittedOneSampleTest::Initialize()
         return status;
     }
     params.TakeEstimates();
+    if (!params.Representable()) {
+        AddError(test_codes::kCannotCompute);
+        return status;
+    }
     PrepareSecondCycle();
     ResetStatistic();
     groups.Reset(totalN);

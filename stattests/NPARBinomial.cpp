@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kCannotCompute = 220007;
 constexpr int32_t kAboveObservedNote = 221311;
 constexpr int32_t kBadProbability = 221317;
 constexpr GroupFormationCodes kFormationCodes{221306, 221309, 221310};
@@ -37,9 +36,9 @@ void NPARBinomial::Compute()
     asymptoticP = binomial::AsymptoticSignificance(zStatistic, twoTailed);
     if (HasExactP()) {
         exactP = binomial::ExactSignificance(groups.Count1(), totalN, testProbability, twoTailed);
-        if (!IsUsable(exactP)) AddError(kCannotCompute);
+        if (!IsUsable(exactP)) AddError(test_codes::kCannotCompute);
     }
-    if (!Failed() && !IsUsable(asymptoticP)) AddError(kCannotCompute);
+    if (!Failed() && !IsUsable(asymptoticP)) AddError(test_codes::kCannotCompute);
     if (Failed()) return;
     const auto n = static_cast<double>(totalN);
     percentages = {100.0 * static_cast<double>(groups.Count1()) / n,

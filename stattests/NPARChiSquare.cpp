@@ -11,14 +11,20 @@
 
 namespace {
 constexpr int32_t kExpectedNote = 220211;
+constexpr int32_t kManyCategories = 220213;
 constexpr double kSmallExpected = 5.0;
+// More categories than anyone reads in a table: the field is likely a measurement.
+constexpr std::size_t kReadableCategories = 1000;
 }  // namespace
 
 NPARChiSquare::NPARChiSquare(std::unique_ptr<MCSettings> settings_) : NPARTest(std::move(settings_)) {}
 
 MCStatus NPARChiSquare::Initialize() {
-    // A test whose builder already failed only reports that failure.
-    if (Failed()) return status;
+    // A test whose builder already failed only reports that failure, naming its field.
+    if (Failed()) {
+        settings->GetSettingValByName("variableIndex", variableIndex);
+        return status;
+    }
     cells.clear();
     ReadSettings();
     if (!Failed()) passesRemaining = 1;
@@ -115,6 +121,9 @@ void NPARChiSquare::ComputeStatistic() {
         chiSquare += difference * difference / expected;
     }
     AddExpectedNote(small, minExpected);
+    if (categoryCount > kReadableCategories) {
+        AddMessage(TestMessage(MCStatus::Warning(kManyCategories), kMessageWarning, {std::to_string(categoryCount)}));
+    }
     // With one category the observed count is the expected one: nothing departs from it.
     pValue = categoryCount > 1 ? MCDistFun::UpperChi(chiSquare, static_cast<double>(categoryCount - 1)) : 1.0;
 }

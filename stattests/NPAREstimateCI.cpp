@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int32_t kCannotCompute = 220007;
 constexpr GroupFormationCodes kFormationCodes{221506, 221509, 221510};
 
 }  // namespace
@@ -30,7 +29,7 @@ void NPAREstimateCI::Compute()
     if (doJeffreys) jeffreys = proportion::Jeffreys(x, y, confidenceLevel);
     if (doProfileLikelihood) {
         proportion::Interval interval{};
-        if (!proportion::ProfileLikelihood(x, y, confidenceLevel, interval)) return AddError(kCannotCompute);
+        if (!proportion::ProfileLikelihood(x, y, confidenceLevel, interval)) return AddError(test_codes::kCannotCompute);
         profile = interval;
     }
 }

@@ -25,6 +25,9 @@ class UnivariateResults;
 // Message codes shared by many tests.
 namespace test_codes {
 inline constexpr int32_t kNoValidCases = 220003;
+// A probability, significance or estimate that these data make impossible to compute or to
+// represent (a standard deviation beyond the largest double, say).
+inline constexpr int32_t kCannotCompute = 220007;
 inline constexpr int32_t kStopRun = 220012;
 inline constexpr int32_t kBadSetting = 220201;
 inline constexpr int32_t kExpectedMismatch = 220212;

@@ -90,9 +90,11 @@ void TwoGroupFormation::PrepareCutPoint(const MCSettings& settings, const Univar
     cutPoint = MCMV::Missing();
     settings.GetSettingValByName("givenCutPoint", cutPoint);
     if (!MCMV::IsMissing(cutPoint) || results == nullptr) return;
+    // Halves first: the sum of two values near the largest double overflows, and halving is
+    // exact, so ordinary data give the same midpoint.
     const double minimum = results->GetMinimum(variableIndex);
     const double maximum = results->GetMaximum(variableIndex);
-    if (!MCMV::IsMissing(minimum) && !MCMV::IsMissing(maximum)) cutPoint = (minimum + maximum) / 2.0;
+    if (!MCMV::IsMissing(minimum) && !MCMV::IsMissing(maximum)) cutPoint = minimum / 2.0 + maximum / 2.0;
 }
 
 void TwoGroupFormation::Count(const Record& record)

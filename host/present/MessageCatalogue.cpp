@@ -68,6 +68,8 @@ const Entry kEntries[] = {
     {220211, "%0 cells (%1%) have expected frequencies less than 5. The minimum expected cell frequency is %2."},
     {220212, "The expected values do not fit the categories: each category must be valid and each expected value "
              "greater than 0."},
+    {220213, "The chi-square test compared %0 categories, more than a table of them can show; if the field holds "
+             "measurements rather than categories, declare it continuous."},
 
     {220303, "The Kolmogorov-Smirnov test was given no field."},
     {220304, "The Kolmogorov-Smirnov test needs a continuous field; field %0 is not continuous."},

@@ -1,5 +1,7 @@
 // Builder of "OChiSquare": one categorical test field, equal proportions or the proportions of
 // the "custom" list.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "algcore/NumberText.h"
@@ -38,23 +40,38 @@ int32_t CategoryIndex(const IMCVariable* variable, const GivenCategory& given) {
                                          : categorical->FindCategory(given.number);
 }
 
+// The expected values as proportions. Only their relative sizes count, so values whose sum
+// overflows are first divided by the largest of them.
+std::vector<double> Proportions(const std::vector<GivenCategory>& given) {
+    double sum = 0.0, largest = 0.0;
+    for (const auto& category : given) {
+        sum += category.expected;
+        largest = std::max(largest, category.expected);
+    }
+    const double scale = std::isfinite(sum) ? 1.0 : largest;
+    if (scale != 1.0) {
+        sum = 0.0;
+        for (const auto& category : given) sum += category.expected / scale;
+    }
+    std::vector<double> proportions;
+    for (const auto& category : given) proportions.push_back(category.expected / scale / sum);
+    return proportions;
+}
+
 void ReadExpected(BuilderContext& ctx, int32_t field) {
     std::vector<MCSettings> custom;
     if (!ctx.Entry().GetSettingValByName("custom", custom)) return ctx.Fail(kBadSetting);
     std::vector<GivenCategory> given;
-    double sum = 0.0;
     for (const auto& tree : custom) {
         GivenCategory category;
         if (!ReadGiven(tree, ctx.KindOf(field), category)) return ctx.Fail(kBadExpected);
-        sum += category.expected;
         given.push_back(category);
     }
     if (given.size() < 2) return ctx.Fail(kTooFewCategories);
-    std::vector<double> proportions;
+    const std::vector<double> proportions = Proportions(given);
     std::vector<double> indices;
     std::vector<std::string> texts;
     for (const auto& category : given) {
-        proportions.push_back(category.expected / sum);
         indices.push_back(CategoryIndex(ctx.VariableAt(field), category));
         texts.push_back(category.text);
     }

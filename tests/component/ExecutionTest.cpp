@@ -156,6 +156,7 @@ TEST_F(Execution, ExecutionBeforeASuccessfulConfigurationIsRefused) {
 
 TEST_F(Execution, WhenAssemblyFailsThePlannersOwnTextIsStored) {
     script.rawOutput = "planner text that is not a result document";
+    host.checkDocuments = false;
     ASSERT_EQ(driver->configure(), 0u);
     ASSERT_EQ(driver->begin(), 0u);
     ASSERT_EQ(host.entries.size(), 1u);

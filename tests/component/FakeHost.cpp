@@ -1,5 +1,7 @@
 #include "FakeHost.h"
 
+#include "DocumentCheck.h"
+
 FakeIterator::FakeIterator(std::string preparedModel, std::vector<std::vector<double>> table)
     : model(std::move(preparedModel)), rows(std::move(table)) {
     counts.unweightedCount = static_cast<double>(rows.size());
@@ -125,7 +127,12 @@ uint32_t FakeHost::Close(void* handle, int32_t* status) {
         *status = 666;
         return self.closeResult;
     }
-    for (auto& entry : self.pending_) self.entries.push_back(std::move(entry));
+    for (auto& entry : self.pending_) {
+        if (self.checkDocuments) {
+            EXPECT_TRUE(document_check::WellFormedDocument(entry.data)) << entry.container;
+        }
+        self.entries.push_back(std::move(entry));
+    }
     self.pending_.clear();
     return 0;
 }

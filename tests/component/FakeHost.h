@@ -60,6 +60,9 @@ public:
 
     std::vector<std::vector<int32_t>> notifications;
     std::vector<StoredEntry> entries;  // entries whose container was closed successfully
+    // Every committed entry must parse as a result document; off only where a test stores
+    // text that is not one on purpose.
+    bool checkDocuments = true;
     std::vector<int32_t> containerModes;
     int closes = 0;
     std::vector<std::pair<double, double>> progress;

@@ -1,5 +1,7 @@
 #include "CrossCheck.h"
 
+#include "DocumentCheck.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -146,7 +148,11 @@ NparRun RunNpar(const std::vector<std::string>& arguments) {
     run.exitCode = finished.exitCode;
     run.output = finished.out + finished.err;
     const fs::path stored = folder.Path() / "StatXML" / "NPARstatxml.xml";
-    if (fs::exists(stored)) run.document = std::make_unique<ResultDocument>(ReadFile(stored));
+    if (fs::exists(stored)) {
+        const std::string text = ReadFile(stored);
+        EXPECT_TRUE(document_check::WellFormedDocument(text)) << stored;
+        run.document = std::make_unique<ResultDocument>(text);
+    }
     return run;
 }
 

@@ -82,6 +82,41 @@ TEST(ContinuousDescriptives, WeightedMomentsMatchTheDirectFormulaWithTruncatedWe
     EXPECT_EQ(r.GetMaximum(0), 100.0);
 }
 
+TEST(ContinuousDescriptives, ValuesNearTheLargestDoubleKeepFiniteMomentsAndIntervals) {
+    // The squares of these values overflow; the moments are those of the same values scaled
+    // down by 2^-900, scaled back up: exactly, since only powers of two separate them.
+    const std::vector<std::vector<double>> cases = {
+        {1.0, 2.0, 3.0, 4.0, 1.5e308},
+        {1e308, 1.2e308, 1.7e308},
+        {-1.7e308, 1.7e308 / 4.0, 1.0},
+        {1e-300, 2e-300, 5e-300},  // squares that would underflow to 0
+    };
+    for (const auto& values : cases) {
+        std::vector<std::vector<double>> rows, scaled;
+        for (double v : values) {
+            rows.push_back({v, 0.0, 1.0});
+            scaled.push_back({std::ldexp(v, values[0] > 1e-200 || values[0] < 0 ? -900 : 900), 0.0, 1.0});
+        }
+        Described d(rows), s(scaled);
+        ASSERT_TRUE(d.Ask(0, {1, 6}).Run().IsOK());
+        ASSERT_TRUE(s.Ask(0, {1}).Run().IsOK());
+        const int back = values[0] > 1e-200 || values[0] < 0 ? 900 : -900;
+        UnivariateResults r = d.Results();
+        EXPECT_TRUE(std::isfinite(r.GetStdDev(0)) && r.GetStdDev(0) > 0.0) << values.back();
+        EXPECT_EQ(r.GetMean(0), std::ldexp(s.Results().GetMean(0), back)) << values.back();
+        EXPECT_EQ(r.GetStdDev(0), std::ldexp(s.Results().GetStdDev(0), back)) << values.back();
+        for (const auto& [count, mean] : r.GetIntervals(0)) EXPECT_TRUE(std::isfinite(mean)) << values.back();
+    }
+    // A spread beyond the largest double cannot be represented: it is not passed off as finite.
+    Described wide({{-1.7e308, 0.0, 1.0}, {1.7e308, 0.0, 1.0}});
+    ASSERT_TRUE(wide.Ask(0, {1, 6}).Run().IsOK());
+    EXPECT_EQ(wide.Results().GetMean(0), 0.0);
+    EXPECT_FALSE(std::isfinite(wide.Results().GetStdDev(0)));
+    int64_t counted = 0;
+    for (const auto& [count, mean] : wide.Results().GetIntervals(0)) counted += count;
+    EXPECT_EQ(counted, 2);
+}
+
 TEST(ContinuousDescriptives, EqualValuesFallIntoTheFirstInterval) {
     Described d({{5.0, 0.0, 1.0}, {5.0, 1.0, 1.0}, {5.0, 2.0, 1.0}});
     ASSERT_TRUE(d.Ask(0, {6}).Run().IsOK());

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "DocumentCheck.h"
+
 struct ProgramResult {
     int exitCode = -1;
     std::string out;
@@ -61,6 +63,16 @@ private:
     std::filesystem::path path_;
 };
 
+// Every document a run reports ("Result document: <path>", relative to `folder`) parses.
+inline void ExpectDocumentsParse(const std::string& out, const std::filesystem::path& folder) {
+    const std::string marker = "Result document: ";
+    for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        const std::filesystem::path path = out.substr(start, out.find('\n', start) - start);
+        EXPECT_TRUE(document_check::WellFormedDocument(ReadWhole(path.is_absolute() ? path : folder / path))) << path;
+    }
+}
+
 // Starts `program` with `args` in `folder`; `whileRunning` gets the child's pid (it may signal
 // it) before the runner waits for the child to end. The output is captured in a folder of its
 // own: `folder` may be shared by tests running side by side (the bundled examples are).
@@ -88,6 +100,9 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadWhole(outPath);
     result.err = ReadWhole(errPath);
+    // A stand-in library (--library) writes whatever its test asks for; the real one must write
+    // documents that parse.
+    if (std::find(args.begin(), args.end(), "--library") == args.end()) ExpectDocumentsParse(result.out, folder);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "DocumentCheck.h"
 #include "data/InitialDataReader.h"
 #include "data/NParMemoIterator.h"
 #include "data/UnivariateStore.h"
@@ -55,6 +56,7 @@ struct DocumentRun {
         }
         std::ostringstream out;
         EXPECT_TRUE(planner->WriteResults(out, header).IsOK());
+        EXPECT_TRUE(document_check::WellFormedDocument(out.str()));
         return out.str();
     }
 };

@@ -91,6 +91,13 @@ TEST(BinomialBuilder, ContinuousFieldsAreAlwaysCutAtThePointUsed) {
     EXPECT_EQ(Condition(mid, "ConditionKey"), "ACutPointIsSpecified_O_Binomial_4");
     EXPECT_EQ(Condition(mid, "%1"), "4.5");
     EXPECT_EQ(Value(mid, "StatisticsResult", "TestStatistic"), "4");
+    // Near the largest double the midpoint is still a number (min + max overflows).
+    std::vector<std::vector<double>> huge = Rows();
+    huge.back()[0] = 1.5e308;
+    Planned large(huge);
+    const XMLElement& far = large.Run("OBinomial", Entry("x", {{"contVarClassFormation", std::string("sampleMidPoint")}}));
+    EXPECT_EQ(Condition(far, "%1"), "7.5e+307");
+    EXPECT_EQ(Value(far, "StatisticsResult", "TestStatistic"), "7");
     // A given cut point, and p0 copied.
     Planned given(Rows());
     const XMLElement& cut = given.Run("OBinomial", Entry("x", {{"contVarClassFormation", std::string("givenCutPoint")},

@@ -166,6 +166,21 @@ TEST(NPARChiSquare, AlwaysNotesTheCellsWithSmallExpectedFrequencies) {
     }
 }
 
+TEST(NPARChiSquare, WarnsWhenTheCategoriesAreTooManyToRead) {
+    for (int k : {1000, 1001}) {
+        CategoryCounts counts;
+        for (int code = 0; code < k; ++code) counts[code] = 3 + code % 2;
+        ChiSquareRun run(counts, Settings());
+        ASSERT_TRUE(run.status.IsOK());
+        std::vector<std::string> warnings;
+        for (const TestMessage& message : run.test.GetMessages()) {
+            if (message.kind == kMessageWarning)
+                warnings.push_back(std::to_string(message.status.GetErrorCode()) + " " + message.params.at(0));
+        }
+        EXPECT_EQ(warnings, k > 1000 ? std::vector<std::string>{"220213 1001"} : std::vector<std::string>{}) << k;
+    }
+}
+
 TEST(NPARChiSquare, APValueEqualToTheSignificanceLevelRetains) {
     ChiSquareRun first({{0, 10}, {1, 20}, {2, 30}}, Settings());
     const double p = first.test.GetPValue();
@@ -329,6 +344,26 @@ TEST(ChiSquareBuilder, BuilderErrorsTravelInTheTestsOwnResult) {
         UnivariateResults described(planned.planner->GetUnivariateStore());
         EXPECT_FALSE(described.HasStatistics(2)) << c.what;
     }
+    // The hypothesis still names the field whose expected values were refused (not "-1").
+    PlannedChiSquare planned(false);
+    planned.Add(zeroCustom);
+    EXPECT_EQ(Value(*Table(*planned.Run().front(), "Condition"), "%0"), "1");
+}
+
+TEST(ChiSquareBuilder, ExpectedValuesWhoseSumOverflowsAreStillProportions) {
+    // 1e308 + 1e308 overflows; the proportions are 1/2 each all the same.
+    PlannedChiSquare planned(false);
+    MCSettings huge = Entry("g", "givenExpectedValue");
+    huge.AddSetting("custom", std::vector<MCSettings>{Custom("1", 1e308), Custom("2", 1e308), Custom("3", 1e308)});
+    planned.Add(huge);
+    MCSettings small = Entry("g", "givenExpectedValue");
+    small.AddSetting("custom", std::vector<MCSettings>{Custom("1", 1.0), Custom("2", 1.0), Custom("3", 1.0)});
+    planned.Add(small);
+    auto results = planned.Run();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(Error(*results[0]), "none");
+    EXPECT_EQ(Value(*Table(*results[0], "StatisticsResult"), "TestStatistic"),
+              Value(*Table(*results[1], "StatisticsResult"), "TestStatistic"));
 }
 
 TEST(ChiSquareBuilder, AStringCategoryWithASemicolonIsMatchedByItsText) {

@@ -223,6 +223,9 @@ TEST(KSmirnowOneSampleTest, Errors)
         {"normal sd zero", "OKolmogorovSmirnovNormal", Given("x", {{"mean", 1.0}, {"stdDev", 0.0}}), {1, 2},
          "220315 error"},
         {"constant sample for the normal", "OKolmogorovSmirnovNormal", Entry("x"), {3, 3, 3}, "220315 error"},
+        // The sample's standard deviation exceeds the largest double.
+        {"spread beyond the largest double", "OKolmogorovSmirnovNormal", Entry("x"), {-1.7e308, 1.7e308},
+         "220007 error"},
     };
     for (const Case& c : cases) {
         PlannedRun run(c.x);
