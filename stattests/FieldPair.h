@@ -1,5 +1,5 @@
 // The two related fields of a paired test and the frequency weight: the difference of a record is
-// second minus first, its weight the weight field's value truncated toward zero (1 without one).
+// second minus first (0 when they tie), its weight the weight field's value truncated toward zero (1 without one).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include "algcore/MCSettings.h"
 #include "algcore/Record.h"
 #include "data/FieldMissing.h"
+#include "stattests/TieRule.h"
 
 struct FieldPair {
     int32_t firstIndex = -1;
@@ -18,9 +19,13 @@ struct FieldPair {
     // exactly two entries (the indices are then left as they were).
     bool Read(const MCSettings& settings);
 
+    // Two values tied by the rule that groups ties differ by exactly 0, so that the zero test of
+    // a difference agrees with the ranking of the differences in any unit.
     double Difference(const Record& r) const
     {
-        return r[static_cast<std::size_t>(secondIndex)] - r[static_cast<std::size_t>(firstIndex)];
+        const double first = r[static_cast<std::size_t>(firstIndex)];
+        const double second = r[static_cast<std::size_t>(secondIndex)];
+        return tie_rule::Ties(first, second) ? 0.0 : second - first;
     }
     int64_t Weight(const Record& r) const
     {

@@ -83,9 +83,18 @@ const Line kLines[] = {
     {"RCochransQ", Family::Related, {"b1", "b2", "b3"}, "", {}, kAll | kFirstRecordNamesTheCategory},
     {"RFriedmansTwoWayByRanks", Family::Related, {"c1", "c2", "c3"}, "", {}, kAll},
     {"RKendallsCoefficient", Family::Related, {"c1", "c2", "c3"}, "", {}, kAll},
+    {"RSign", Family::Related, {"c1", "c2"}, "", {}, kAll},
+    {"RWilcoxonSignedRanks", Family::Related, {"c1", "c2"}, "", {}, kAll},
+    // An estimate in the data's unit, whose sign follows the order of the fields.
+    {"RHodgesLehmannEstimatePairs", Family::Related, {"c1", "c2"}, "", {}, kScale | kPermute | kWeights},
     // Independent samples.
     {"IMannWhitneyU", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
     {"IKruskalWallis", Family::Independent, {"c1"}, "g", {}, kAll, kG},
+    {"IKolmogorovSmirnov", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
+    {"IWaldWolfowitzRuns", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
+    // The first group is the control group: swapping the groups changes the hypothesis.
+    {"IMoses", Family::Independent, {"c1"}, "g2", {}, kScale | kPermute | kWeights},
+    {"IHodgesLehmannEstimateIndependent", Family::Independent, {"c1"}, "g2", {}, kScale | kPermute | kWeights},
 };
 
 // A fixed table: continuous values with ties (two decimals), related pairs that differ, and

@@ -16,6 +16,21 @@ using related::Value;
 
 const MCSettings kPair = Entry({"a", "b"});
 
+TEST(SignTest, ValuesTiedRelativeToTheirSizeAreZeroDifferencesInAnyUnit)
+{
+    // 5 and 5 (1 + 4e-15) tie; in units 1e-15 as large they tie just the same.
+    for (double unit : {1.0, 1e-15}) {
+        RelatedRun run;
+        run.Add(1 * unit, 2 * unit);
+        run.Add(1 * unit, 3 * unit);
+        run.Add(2 * unit, 1 * unit);
+        run.Add(5 * unit, 5 * (1 + 4e-15) * unit);
+        const XMLElement& r = run.RunOne("RSign", kPair);
+        EXPECT_EQ(Value(r, "ContinuousDistribution/Ties"), "1") << unit;
+        EXPECT_EQ(Value(r, "ContinuousDistribution/PositiveDifferences"), "2") << unit;
+    }
+}
+
 TEST(SignTest, CountsAndSignificancesOfSmallSamples)
 {
     // Differences +1, +2, -1, 0: one tie, n = 3, so the exact significance is reported; D = 0.5
