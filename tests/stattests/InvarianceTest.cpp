@@ -39,8 +39,8 @@ enum Property : unsigned {
 };
 
 // The table's fields, by column.
-enum Column : std::size_t { kC1, kC2, kC3, kB1, kB2, kB3, kK, kG, kG2, kW, kColumns };
-const char* const kNames[kColumns] = {"c1", "c2", "c3", "b1", "b2", "b3", "k", "g", "g2", "w"};
+enum Column : std::size_t { kC1, kC2, kC3, kB1, kB2, kB3, kK, kG, kG2, kW, kO1, kO2, kColumns };
+const char* const kNames[kColumns] = {"c1", "c2", "c3", "b1", "b2", "b3", "k", "g", "g2", "w", "o1", "o2"};
 constexpr std::size_t kContinuous[] = {kC1, kC2, kC3};
 
 using Options = std::vector<std::pair<std::string, MCSettingValue>>;
@@ -87,11 +87,16 @@ const Line kLines[] = {
     {"RWilcoxonSignedRanks", Family::Related, {"c1", "c2"}, "", {}, kAll},
     // An estimate in the data's unit, whose sign follows the order of the fields.
     {"RHodgesLehmannEstimatePairs", Family::Related, {"c1", "c2"}, "", {}, kScale | kPermute | kWeights},
+    {"RMcNemar", Family::Related, {"b1", "b2"}, "", {}, kAll | kFirstRecordNamesTheCategory},
+    {"RMarginalHomogeneity", Family::Related, {"o1", "o2"}, "", {}, kAll},
     // Independent samples.
     {"IMannWhitneyU", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
     {"IKruskalWallis", Family::Independent, {"c1"}, "g", {}, kAll, kG},
     {"IKolmogorovSmirnov", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
     {"IWaldWolfowitzRuns", Family::Independent, {"c1"}, "g2", {}, kAll, kG2},
+    {"IKMedian", Family::Independent, {"c1"}, "g", {}, kAll, kG},
+    // The groups' order is the alternative's: swapping two groups changes the hypothesis.
+    {"IJonckheereTerpstra", Family::Independent, {"c1"}, "g", {}, kScale | kPermute | kWeights},
     // The first group is the control group: swapping the groups changes the hypothesis.
     {"IMoses", Family::Independent, {"c1"}, "g2", {}, kScale | kPermute | kWeights},
     {"IHodgesLehmannEstimateIndependent", Family::Independent, {"c1"}, "g2", {}, kScale | kPermute | kWeights},
@@ -117,6 +122,9 @@ std::vector<std::vector<double>> BaseRows(bool weighted) {
         row[kG2] = static_cast<double>(i % 2);
         if (row[kG2] == 1.0) row[kC1] = rounded(row[kC1] + 0.5);
         row[kW] = weighted ? static_cast<double>(1 + random() % 3) : 1.0;
+        // Ordered ratings of three levels, the second shifted up for a third of the cases.
+        row[kO1] = static_cast<double>(i % 3);
+        row[kO2] = static_cast<double>(std::min(2, i % 3 + (i % 3 == 1 ? 1 : 0)));
         rows.push_back(row);
     }
     return rows;
@@ -129,6 +137,7 @@ void AddVariables(MCVarList& list) {
     list.AddNewVar(fixtures::Numeric(kNames[kG], 3));
     list.AddNewVar(fixtures::Numeric(kNames[kG2], 2));
     list.SetFreqWeightVariable(list.AddNewVar(fixtures::Continuous(kNames[kW])));
+    for (std::size_t c : {kO1, kO2}) list.AddNewVar(fixtures::Numeric(kNames[c], 3, true));
 }
 
 // The host's parameters for one entry, as the parameter document would give them.
