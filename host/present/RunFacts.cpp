@@ -99,6 +99,9 @@ const std::map<std::string, std::string>& SignificanceColumns() {
 
 std::string ColumnOf(const AlgorithmResult& result, const std::string& attribute) {
     if (result.name == "OLilliefors" && attribute == "AsymptoticSig2Tailed") return "monte_carlo";
+    // The runs test keeps its one-sided lower tail under the two-tailed names.
+    if (result.name == "IWaldWolfowitzRuns" && attribute == "AsymptoticSig2Tailed") return "asymptotic_1";
+    if (result.name == "IWaldWolfowitzRuns" && attribute == "ExactSig2Tailed") return "exact_1";
     return SignificanceColumns().at(attribute);
 }
 
