@@ -7,6 +7,7 @@
 #include "algcore/MCMV.h"
 #include "config/EntryOptions.h"
 #include "config/NameList.h"
+#include "config/OptionDefaults.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void OneSampleFamily::BuildTree(const OneSampleEntry& entry, const MCSettings& o
 
 void OneSampleFamily::BuildBinomial(const MCSettings& options, const FieldInfo& field) {
     MCSettings tree = context_.trees.StartSingle("OBinomial", UseDirectly(field));
-    const OptionRule probability{"testProbability", OptionKind::Number, 0.5};
+    const OptionRule probability{"testProbability", OptionKind::Number, option_defaults::kTestProbability};
     ApplyOptions(options, {&probability, 1}, tree);
     const bool continuous = field.kind == FieldKind::Continuous;
     ApplyOptions(options, continuous ? kContinuousBinomial : kCategoricalBinomial, tree);

@@ -18,6 +18,7 @@
 #include "data/SortCache.h"
 #include "data/UnivariateStore.h"
 #include "planner/NPARTestWorker.h"
+#include "config/OptionDefaults.h"
 
 // Run status codes of the planner.
 namespace planner_codes {
@@ -112,8 +113,8 @@ private:
     int32_t weightIndex = -1;
     bool weighted = false;
     bool analysisByAnalysis = true;
-    double sigLevel = 0.05;
-    double ksSimCILevel = 99.0;
-    double confidenceLevel = 0.95;
+    double sigLevel = option_defaults::kSigLevel;
+    double ksSimCILevel = option_defaults::kKsSimCILevel;
+    double confidenceLevel = option_defaults::kConfidenceLevel;
     std::vector<int32_t> fieldIndices;
 };

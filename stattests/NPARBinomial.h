@@ -10,6 +10,7 @@
 
 #include "algcore/MCMV.h"
 #include "stattests/TwoGroupTest.h"
+#include "config/OptionDefaults.h"
 
 class NPARBinomial : public TwoGroupTest {
 public:
@@ -32,7 +33,7 @@ private:
     void AddStatisticsTable(XMLElement& algorithm) const;
 
     double sigLevel = 0.05;
-    double testProbability = 0.5;
+    double testProbability = option_defaults::kTestProbability;
     std::array<double, 4> percentages{};
     double asymptoticP = MCMV::Missing();
     double exactP = MCMV::Missing();

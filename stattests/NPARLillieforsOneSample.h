@@ -13,6 +13,7 @@
 
 #include "stattests/FittedOneSampleTest.h"
 #include "stattests/LillieforsSimulation.h"
+#include "config/OptionDefaults.h"
 
 class NPARLillieforsOneSample : public FittedOneSampleTest {
 public:
@@ -46,8 +47,8 @@ private:
     void AddStatisticsTable(XMLElement& algorithm) const;
 
     LillieforsDistribution distribution = LillieforsDistribution::kNormal;
-    int32_t simulationCount = 10000;
-    int32_t seed = 2000000;
+    int32_t simulationCount = option_defaults::kMonteCarloSamples;
+    int32_t seed = option_defaults::kSeed;
     double pValue = 0.0;
     double ciAlpha = 1.0;
     double statistic = 0.0;

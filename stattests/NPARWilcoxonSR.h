@@ -11,6 +11,7 @@
 #include "stattests/NPARRank.h"
 #include "stattests/NPARTest.h"
 #include "stattests/SignedRankStatistic.h"
+#include "config/OptionDefaults.h"
 
 class NPARWilcoxonSR : public NPARTest {
 public:
@@ -37,9 +38,9 @@ private:
 
     int32_t weightIndex = -1;
     int32_t variableIndex = -1;
-    bool userSpecifiesTestValue = false;
+    bool userSpecifiesTestValue = option_defaults::kUserSpecifyTestValue;
     bool testValueKnown = false;
-    double testValue = 0.0;
+    double testValue = option_defaults::kTestValue;
     double observedMedian = 0.0;
     double sigLevel = 0.05;
     UnivariateResults* univariateResults = nullptr;

@@ -1,9 +1,12 @@
 #include "host/cli/AnalysisRun.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "host/session/AtomicFile.h"
 #include "host/session/ComponentSession.h"
 #include "host/session/DataModelXml.h"
 #include "host/present/ConditionTexts.h"
@@ -34,7 +37,7 @@ public:
 
     int Run() {
         data_ = LoadData(line_, line_.quiet ? nullptr : &err_);
-        const std::string parameters = ParameterText(line_);
+        const std::string parameters = ParameterText(line_, data_);
         if (watcher_.Cancelled()) return Cancelled();
         LibraryApi library(line_.library.empty() ? DefaultLibraryPath() : line_.library);
         libraryVersion_ = LibraryVersion(library);
@@ -97,6 +100,17 @@ private:
         return kExitCancelled;
     }
 
+    int Interrupted(const std::string& stored) {
+        err_ << stored.substr(1);
+        return kExitCancelled;
+    }
+
+    // Runs on the signal watcher's thread while the summary may be printing: write and leave.
+    static void StopAfterStoring(const std::string& stored) {
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, stored.data(), stored.size());
+        ::_exit(kExitCancelled);
+    }
+
     void PrintMessages(const std::vector<HostMessage>& messages) {
         for (const HostMessage& message : messages) err_ << MessageLine(message) << '\n';
     }
@@ -123,7 +137,8 @@ private:
     }
 
     std::vector<std::filesystem::path> InputFiles() const {
-        std::vector<std::filesystem::path> inputs{line_.data};
+        std::vector<std::filesystem::path> inputs;
+        if (line_.data != "-") inputs.emplace_back(line_.data);
         if (!line_.params.empty()) inputs.emplace_back(line_.params);
         if (!line_.model.empty()) inputs.emplace_back(line_.model);
         return inputs;
@@ -157,11 +172,17 @@ private:
         if (line_.quiet || line_.results == "-") PrintMessages(messages);
         std::vector<std::filesystem::path> written;
         try {
-            written = container.Commit(line_.out, InputFiles());
+            written = container.Commit(line_.out, InputFiles(), [this] { return watcher_.Cancelled(); });
+        } catch (const WriteCancelled&) {
+            return Cancelled();
         } catch (const InputError& error) {
             err_ << "npar: " << error.what() << "\nnpar: the analysis ran, but its result document could not be written\n";
             return kExitAnalysisFailed;
         }
+        // From here on the document is in place: a signal stops the program, saying so.
+        const std::string stored = "\nnpar: interrupted; the complete result document was stored: " + written.front().string() + "\n";
+        if (watcher_.Cancelled()) return Interrupted(stored);
+        watcher_.Arm([stored] { StopAfterStoring(stored); });
         const std::string& document = container.Entries().front().data;
         const SummaryOptions options{{line_.adjust, PlanOf(session)}, line_.verbose};
         // Tidy results on standard output leave it to them alone.

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "host/cli/HostError.h"
-#include "host/input/NumberText.h"
+#include "host/cli/TestOptions.h"
+#include "algcore/NumberText.h"
 
 namespace {
 
@@ -38,6 +39,19 @@ Adjustment AdjustmentOption(const std::string& text) {
     return *method;
 }
 
+char DelimiterNamed(const std::string& text) {
+    if (text == "auto") return 0;
+    if (text == "," || text == "comma") return ',';
+    if (text == ";" || text == "semicolon") return ';';
+    if (text == "tab" || text == "\t") return '\t';
+    throw UsageError("--delimiter \"" + text + "\" is not known; use ',', ';', tab or auto");
+}
+
+char DecimalNamed(const std::string& text) {
+    if (text == "." || text == ",") return text[0];
+    throw UsageError("--decimal \"" + text + "\" is not known; use . or ,");
+}
+
 using Setter = std::function<void(CommandLine&, const std::string&)>;
 
 struct OptionRule {
@@ -64,6 +78,10 @@ const std::map<std::string, OptionRule>& RunOptions() {
         {"--results", {true, false, false, [](CommandLine& c, const std::string& v) { c.results = v; }}},
         {"--format", {true, false, false, [](CommandLine& c, const std::string& v) { c.format = v; }}},
         {"--adjust", {true, false, false, [](CommandLine& c, const std::string& v) { c.adjust = AdjustmentOption(v); }}},
+        {"--delimiter", {true, false, false, [](CommandLine& c, const std::string& v) { c.csv.delimiter = DelimiterNamed(v); }}},
+        {"--decimal", {true, false, false, [](CommandLine& c, const std::string& v) { c.csv.decimal = DecimalNamed(v); }}},
+        {"--na-values", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.csv.naValues, v); }}},
+        {"--continuous", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.continuous, v); }}},
         {"--ordinal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.ordinal, v); }}},
         {"--nominal", {true, true, false, [](CommandLine& c, const std::string& v) { Append(c.overrides.nominal, v); }}},
         {"--weight", {true, false, false, [](CommandLine& c, const std::string& v) { c.overrides.weight = v; }}},
@@ -82,6 +100,12 @@ const std::map<std::string, OptionRule>& RunOptions() {
     return options;
 }
 
+// A test option is part of the analysis description; its value is checked when the parameter
+// document is written.
+OptionRule TestOptionRule(const TestOption& option) {
+    return {option.TakesValue(), false, true, [name = std::string(option.name)](CommandLine& c, const std::string& v) { c.request.testOptions.emplace_back(name, v); }};
+}
+
 Command CommandNamed(const std::string& word) {
     if (word == "run") return Command::Run;
     if (word == "plan") return Command::Plan;
@@ -89,7 +113,19 @@ Command CommandNamed(const std::string& word) {
     if (word == "info") return Command::Info;
     if (word == "help" || word == "--help" || word == "-h") return Command::Help;
     if (word == "--version" || word == "-V") return Command::Version;
+    // Not in the help: the build makes the man page and the completion script with them.
+    if (word == "--man-page") return Command::ManPage;
+    if (word == "--bash-completion") return Command::Completion;
     throw UsageError("unknown command \"" + word + "\" (commands: run, plan, report, info)");
+}
+
+// The command whose help `word` asks for (Command::Help for the whole program).
+Command HelpTopic(const std::string& word) {
+    if (word == "run") return Command::Run;
+    if (word == "plan") return Command::Plan;
+    if (word == "report") return Command::Report;
+    if (word == "info") return Command::Info;
+    return Command::Help;
 }
 
 // "--name=value" or "--name value"; advances `i` past what it used.
@@ -105,8 +141,9 @@ void ReadOption(CommandLine& line, int argc, const char* const* argv, int& i, st
     if (word == "-q") word = "--quiet";
     if (word == "-v") word = "--verbose";
     const auto found = RunOptions().find(word);
-    if (found == RunOptions().end()) throw UsageError("unknown option " + word);
-    const OptionRule& rule = found->second;
+    const TestOption* testOption = found == RunOptions().end() ? FindTestOption(word) : nullptr;
+    if (found == RunOptions().end() && testOption == nullptr) throw UsageError("unknown option " + word);
+    const OptionRule rule = testOption != nullptr ? TestOptionRule(*testOption) : found->second;
     if (!rule.takesValue && inlineValue) throw UsageError(word + " takes no value");
     if (rule.takesValue && !inlineValue) {
         if (i + 1 >= argc) throw UsageError(word + " needs a value");
@@ -179,6 +216,14 @@ std::string CommandText(int argc, const char* const* argv) {
 
 }  // namespace
 
+std::vector<std::string> OptionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, rule] : RunOptions()) names.push_back(name);
+    for (const TestOption& option : TestOptions()) names.emplace_back(option.name);
+    names.emplace_back("--help");
+    return names;
+}
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     if (argc < 2) throw UsageError("no command given");
@@ -186,11 +231,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             line.command = Command::Help;
+            line.helpTopic = HelpTopic(argv[1]);
             return line;
         }
     }
     line.command = CommandNamed(argv[1]);
     line.commandText = CommandText(argc, argv);
+    if (line.command == Command::Help && argc == 3) {
+        line.helpTopic = HelpTopic(argv[2]);
+        if (line.helpTopic == Command::Help) throw UsageError("npar help takes a command: run, plan, report or info");
+        return line;
+    }
     std::set<std::string> seen;
     for (int i = 2; i < argc; ++i) {
         const std::string word = argv[i];
@@ -208,7 +259,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (option != "--library" && option != "--quiet") throw UsageError("npar info takes only --library, not " + option);
         }
     }
-    if ((line.command == Command::Help || line.command == Command::Version) && !seen.empty()) {
+    if ((line.command == Command::Help || line.command == Command::Version || line.command == Command::ManPage || line.command == Command::Completion) && !seen.empty()) {
         throw UsageError(std::string(argv[1]) + " takes no options");
     }
     return line;

@@ -7,12 +7,15 @@
 #include "host/cli/FieldOverrides.h"
 #include "host/cli/ParamShortcuts.h"
 #include "host/present/Multiplicity.h"
+#include "host/input/CsvTable.h"
 
-enum class Command { Run, Plan, Report, Info, Help, Version };
+enum class Command { Run, Plan, Report, Info, Help, Version, ManPage, Completion };
 
 struct CommandLine {
     Command command = Command::Help;
-    std::string data;
+    Command helpTopic = Command::Help;  // with Command::Help: the command whose help is asked for
+    std::string data;  // "-": standard input
+    CsvFormat csv;
     std::string params;
     std::string model;
     std::string out = "npar-out";
@@ -30,11 +33,20 @@ struct CommandLine {
     std::vector<std::string> shortcuts;  // the analysis options given, for error texts
 };
 
+// Every option the commands take (test options included), for the completion script.
+std::vector<std::string> OptionNames();
+
 // Throws UsageError for an unknown command or option, a missing or repeated value, a required
 // option left out, or --params combined with analysis options.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-std::string HelpText();
+// The help of one command (run, plan, info), or of the whole program for Command::Help.
+std::string HelpText(Command topic = Command::Help);
+
+// The help text as a man page (roff), and a bash completion script for the commands and options:
+// both are made from what --help shows, so they cannot drift apart.
+std::string ManPage();
+std::string BashCompletion();
 
 // Process exit codes.
 inline constexpr int kExitSuccess = 0;

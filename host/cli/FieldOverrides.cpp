@@ -15,13 +15,16 @@ std::vector<std::string> ColumnNames(const DataModel& model) {
 FieldDefinition& RequireColumn(DataModel& model, const std::string& name, const std::string& option, const std::string& dataFile) {
     FieldDefinition* field = model.Find(name);
     if (field == nullptr) {
-        throw InputError(option + ": field " + Quoted(name) + " is not a column of " + dataFile + " (columns: " +
-                         ListNames(ColumnNames(model)) + ")");
+        throw InputError(option + ": " + NotAColumn(name, dataFile, ColumnNames(model)));
     }
     return *field;
 }
 
 }  // namespace
+
+std::string NotAColumn(const std::string& name, const std::string& dataFile, const std::vector<std::string>& columns) {
+    return "field " + Quoted(name) + " is not a column of " + dataFile + " (columns: " + ListNames(columns) + ")";
+}
 
 std::string ListNames(const std::vector<std::string>& names, std::size_t limit) {
     std::string text;
@@ -31,12 +34,23 @@ std::string ListNames(const std::vector<std::string>& names, std::size_t limit) 
 }
 
 void ApplyFieldOverrides(DataModel& model, const FieldOverrides& overrides, const std::string& dataFile) {
-    for (const std::string& name : overrides.ordinal) {
-        if (std::find(overrides.nominal.begin(), overrides.nominal.end(), name) != overrides.nominal.end()) {
-            throw InputError("field " + Quoted(name) + " is given to both --ordinal and --nominal");
+    const struct {
+        const char* option;
+        const std::vector<std::string>& names;
+        Level level;
+    } levels[] = {{"--ordinal", overrides.ordinal, Level::Ordinal}, {"--nominal", overrides.nominal, Level::Nominal}, {"--continuous", overrides.continuous, Level::Continuous}};
+    for (const auto& first : levels) {
+        for (const auto& second : levels) {
+            if (&second <= &first) continue;
+            for (const std::string& name : first.names) {
+                if (std::find(second.names.begin(), second.names.end(), name) != second.names.end()) {
+                    throw InputError("field " + Quoted(name) + " is given to both " + first.option + " and " + second.option);
+                }
+            }
         }
-        RequireColumn(model, name, "--ordinal", dataFile).level = Level::Ordinal;
     }
-    for (const std::string& name : overrides.nominal) RequireColumn(model, name, "--nominal", dataFile).level = Level::Nominal;
+    for (const auto& entry : levels) {
+        for (const std::string& name : entry.names) RequireColumn(model, name, entry.option, dataFile).level = entry.level;
+    }
     if (!overrides.weight.empty()) model.weightField = RequireColumn(model, overrides.weight, "--weight", dataFile).name;
 }

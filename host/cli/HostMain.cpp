@@ -25,8 +25,10 @@ int ShowInfo(const CommandLine& line, std::ostream& out) {
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.command) {
-        case Command::Help: out << HelpText(); return kExitSuccess;
+        case Command::Help: out << HelpText(line.helpTopic); return kExitSuccess;
         case Command::Version: out << "npar " << NPAR_VERSION << '\n'; return kExitSuccess;
+        case Command::ManPage: out << ManPage(); return kExitSuccess;
+        case Command::Completion: out << BashCompletion(); return kExitSuccess;
         case Command::Info: return ShowInfo(line, out);
         case Command::Report:
             WriteStoredReport(line.storedRun, line.report);

@@ -16,14 +16,20 @@ namespace {
 
 class CsvParser {
 public:
-    explicit CsvParser(CsvTable& table) : table_(table), data_(table.buffer.get()), size_(table.bufferSize) {}
+    CsvParser(CsvTable& table, const CsvFormat& format)
+        : table_(table), data_(table.buffer.get()), size_(table.bufferSize), naValues_(format.naValues) {
+        table_.decimal = format.decimal;
+        table_.delimiter = format.delimiter;
+    }
 
     void Parse() {
         SkipByteOrderMark();
-        CheckUtf8();
+        CheckText();
+        ChooseDelimiter();
         ReadHeader();
         ReserveRows();
         while (SkipEmptyLines()) ReadRecord();
+        SetRowLabelsAside();
     }
 
 private:
@@ -33,6 +39,9 @@ private:
     std::size_t pos_ = 0;
     std::uint64_t line_ = 1;
     std::size_t lineStart_ = 0;
+    char delimiter_ = ',';
+    const std::vector<std::string>& naValues_;
+    bool rowLabels_ = false;  // the first column holds R's row names
 
     // Fails at `offset`, which lies on line `line` starting at `lineStart`. (Unescaping earlier
     // fields in place may have shifted the bytes before `offset`, which can put the column off by
@@ -47,13 +56,17 @@ private:
         if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) pos_ = lineStart_ = 3;
     }
 
-    void CheckUtf8() const {
+    void CheckText() const {
         const std::string_view text(data_, size_);
-        const std::size_t bad = FindInvalidUtf8(text.substr(pos_));
-        if (bad == std::string_view::npos) return;
-        const TextPoint point = PointOf(text, pos_ + bad);
-        throw InputError(SourcePosition{table_.fileName, point.line, point.column}, "invalid UTF-8 byte");
+        const TextFault fault = FindTextFault(text.substr(pos_));
+        if (fault.offset == std::string_view::npos) return;
+        const TextPoint point = PointOf(text, pos_ + fault.offset);
+        throw InputError(SourcePosition{table_.fileName, point.line, point.column}, fault.problem);
     }
+
+    void ChooseDelimiter();
+    bool IsNaMarker(std::size_t start, std::size_t length) const;
+    void SetRowLabelsAside();
 
     bool AtLineEnd(std::size_t i) const {
         return i < size_ && (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 == size_ || data_[i + 1] == '\n')));
@@ -93,12 +106,20 @@ CsvCell CsvParser::ReadUnquoted() {
     const std::size_t start = pos_;
     while (pos_ < size_) {
         const char c = data_[pos_];
-        if (c == ',' || c == '\n' || (c == '\r' && AtLineEnd(pos_))) break;
+        if (c == delimiter_ || c == '\n' || (c == '\r' && AtLineEnd(pos_))) break;
         ++pos_;
     }
     const std::size_t length = pos_ - start;
-    if (length == 2 && data_[start] == 'N' && data_[start + 1] == 'A') return CsvCell::Missing();
+    if (IsNaMarker(start, length)) return CsvCell::Missing();
     return MakeCell(start, length);
+}
+
+bool CsvParser::IsNaMarker(std::size_t start, std::size_t length) const {
+    if (length == 2 && data_[start] == 'N' && data_[start + 1] == 'A') return true;
+    for (const std::string& marker : naValues_) {
+        if (marker.size() == length && std::memcmp(marker.data(), data_ + start, length) == 0) return true;
+    }
+    return false;
 }
 
 CsvCell CsvParser::ReadQuoted() {
@@ -127,7 +148,7 @@ CsvCell CsvParser::ReadQuoted() {
         pos_ = quote + 1;
         break;
     }
-    if (pos_ < size_ && data_[pos_] != ',' && !AtLineEnd(pos_)) {
+    if (pos_ < size_ && data_[pos_] != delimiter_ && !AtLineEnd(pos_)) {
         Fail(pos_, "unexpected character after the closing quote of a field");
     }
     return MakeCell(start, out - start);
@@ -136,7 +157,7 @@ CsvCell CsvParser::ReadQuoted() {
 CsvCell CsvParser::ReadField() { return pos_ < size_ && data_[pos_] == '"' ? ReadQuoted() : ReadUnquoted(); }
 
 bool CsvParser::NextField() {
-    if (pos_ < size_ && data_[pos_] == ',') {
+    if (pos_ < size_ && data_[pos_] == delimiter_) {
         ++pos_;
         return true;
     }
@@ -155,11 +176,50 @@ void CsvParser::ReadHeader() {
         const CsvCell cell = ReadField();
         std::string name(table_.Text(cell));
         if (cell.IsMissing() && !quoted && pos_ - fieldStart == 2) name = "NA";  // NA is a fine name
+        // R's write.csv heads its column of row names with an empty name.
+        if (name.empty() && table_.names.empty() && pos_ < size_ && data_[pos_] == delimiter_) {
+            rowLabels_ = true;
+            table_.names.emplace_back();
+            continue;
+        }
         if (name.empty()) Fail(fieldStart, fieldLine, fieldLineStart, "column " + std::to_string(table_.names.size() + 1) + " of the header has no name");
         if (!seen.insert(name).second) Fail(fieldStart, fieldLine, fieldLineStart, "duplicate column name " + Quoted(name));
         table_.names.push_back(std::move(name));
     } while (NextField());
     table_.columns.resize(table_.names.size());
+}
+
+// The delimiter asked for, or the one of comma, semicolon and tab that the header line (outside
+// quotes) holds most often; a .tsv file is tab-separated; a header of one column, comma.
+void CsvParser::ChooseDelimiter() {
+    if (table_.delimiter == 0) {
+        const std::string& name = table_.fileName;
+        const bool tsv = name.size() > 4 && name.compare(name.size() - 4, 4, ".tsv") == 0;
+        std::size_t commas = 0, semicolons = 0, tabs = 0;
+        bool quoted = false;
+        for (std::size_t i = pos_; !tsv && i < size_ && (quoted || data_[i] != '\n'); ++i) {
+            const char c = data_[i];
+            if (c == '"') quoted = !quoted;
+            else if (!quoted) {
+                commas += c == ',';
+                semicolons += c == ';';
+                tabs += c == '\t';
+            }
+        }
+        table_.delimiter = tsv ? '\t' : semicolons > commas && semicolons >= tabs ? ';' : tabs > commas && tabs > semicolons ? '\t' : ',';
+    }
+    delimiter_ = table_.delimiter;
+    if (delimiter_ == ',' && table_.decimal == ',') {
+        throw InputError(SourcePosition{table_.fileName, 1, 0}, "a file with a decimal comma needs another delimiter, but the header line is comma-separated (give --delimiter ';' or tab)");
+    }
+}
+
+// The row-name column becomes the table's row labels, so that no field is made of it.
+void CsvParser::SetRowLabelsAside() {
+    if (!rowLabels_) return;
+    table_.rowLabels = std::move(table_.columns.front());
+    table_.columns.erase(table_.columns.begin());
+    table_.names.erase(table_.names.begin());
 }
 
 // Guesses the number of records from the length of the first one, so the columns rarely grow
@@ -219,20 +279,33 @@ void LoadFile(const std::string& path, CsvTable& table) {
 
 }  // namespace
 
-CsvTable ReadCsvFile(const std::string& path) {
+CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format) {
     CsvTable table;
     table.fileName = path;
     LoadFile(path, table);
-    CsvParser(table).Parse();
+    CsvParser(table, format).Parse();
     return table;
 }
 
-CsvTable ParseCsvText(std::string_view text, const std::string& fileName) {
+CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format) {
+    std::string text;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw InputError(name + ": cannot read the data: " + std::strerror(errno));
+        if (got == 0) break;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    return ParseCsvText(text, name, format);
+}
+
+CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format) {
     CsvTable table;
     table.fileName = fileName;
     table.bufferSize = text.size();
     table.buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
     std::memcpy(table.buffer.get(), text.data(), text.size());
-    CsvParser(table).Parse();
+    CsvParser(table, format).Parse();
     return table;
 }

@@ -1,12 +1,18 @@
 #pragma once
 // Reads CSV files (RFC 4180): a header row naming the columns, then one record per row.
 //
-// - Fields are separated by commas; records end with LF or CRLF. Empty lines are skipped.
-// - A field in double quotes may hold commas, line breaks and doubled quotes ("" is one quote).
-//   A quote inside an unquoted field is kept as a character.
-// - The text is UTF-8; a leading byte-order mark is dropped; invalid UTF-8 is an error.
-// - A cell is missing when it is empty (quoted or not) or is an unquoted NA (as R writes it); a
-//   quoted "NA" is the text NA.
+// - Fields are separated by the format's delimiter: a comma, semicolon or tab, by default the
+//   one the header line holds most often (a .tsv file: tab). Records end with LF or CRLF.
+//   Empty lines are skipped.
+// - A field in double quotes may hold delimiters, line breaks and doubled quotes ("" is one
+//   quote). A quote inside an unquoted field is kept as a character.
+// - The text is UTF-8; a leading byte-order mark is dropped; invalid UTF-8, NUL and other
+//   control characters (tab and line breaks aside) and U+FFFE/U+FFFF are errors, since the
+//   result document could not carry them.
+// - A cell is missing when it is empty (quoted or not), an unquoted NA (as R writes it) or an
+//   unquoted marker of the format's list; a quoted "NA" is the text NA.
+// - A header whose first cell is empty (R's write.csv with row names) makes the first column
+//   the records' row labels, kept apart from the columns.
 // - Every record must have as many fields as the header; header names must be non-empty and
 //   distinct.
 // Errors are InputErrors naming the file, line and column.
@@ -16,7 +22,10 @@
 
 #include "host/input/CsvTable.h"
 
-CsvTable ReadCsvFile(const std::string& path);
+CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format = {});
+
+// Reads everything from the open descriptor `fd` (standard input); `name` names it in errors.
+CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format = {});
 
 // Parses text already in memory; `fileName` names it in error texts.
-CsvTable ParseCsvText(std::string_view text, const std::string& fileName);
+CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format = {});

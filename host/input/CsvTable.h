@@ -30,13 +30,25 @@ private:
     std::uint64_t bits_;
 };
 
+// How a file is written: delimiter, decimal mark and the texts that mean "missing".
+struct CsvFormat {
+    char delimiter = 0;                 // 0: sniffed from the header line (tab for a .tsv file)
+    char decimal = '.';                 // ',' for files written with a decimal comma
+    std::vector<std::string> naValues;  // missing-value markers besides the empty cell and NA
+};
+
 struct CsvTable {
     std::string fileName;
+    char delimiter = ',';
+    char decimal = '.';
     std::unique_ptr<char[]> buffer;  // the file's bytes, with quoted cells unescaped in place
     std::size_t bufferSize = 0;
     std::vector<std::string> names;                // header, one name per column
     std::vector<std::vector<CsvCell>> columns;     // columns[c][row]
     std::vector<std::uint64_t> rowLines;           // the line each record starts on
+    // The row names of R's write.csv (a first column whose header cell is empty): they label
+    // the records and are never analysed. Empty when the file has no such column.
+    std::vector<CsvCell> rowLabels;
 
     std::size_t RowCount() const { return rowLines.size(); }
     std::string_view Text(CsvCell cell) const {

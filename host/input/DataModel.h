@@ -37,6 +37,7 @@ struct FieldDefinition {
     std::vector<DeclaredValue> categories;  // non-empty: the complete category order
     std::vector<DeclaredValue> missing;     // user-missing values
     SourcePosition declaredAt;              // the model file's entry, when there is one
+    bool levelDeclared = false;             // the model file gives the level or the storage
 };
 
 struct DataModel {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 
 namespace {
 

@@ -36,7 +36,7 @@ std::vector<double> ReadNumbers(const CsvTable& table, std::size_t column, Colum
     std::vector<double> values(cells.size(), CF_SYSMIS);
     for (std::size_t row = 0; row < cells.size(); ++row) {
         if (cells[row].IsMissing()) continue;
-        if (!ParseValue(definition.storage, table.Text(cells[row]), values[row])) FailCell(table, column, row, definition);
+        if (!ParseValue(definition.storage, table.Text(cells[row]), values[row], table.decimal)) FailCell(table, column, row, definition);
     }
     return values;
 }

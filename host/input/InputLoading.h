@@ -8,9 +8,13 @@
 #include "host/cli/CommandLine.h"
 #include "host/input/ResolvedData.h"
 
-// Reads the CSV, infers the model, applies the model file and the command-line overrides, and
+// How standard input (--data -) is named in messages.
+inline constexpr const char* kStandardInputName = "<stdin>";
+
+// Reads the CSV (standard input for "-"), infers the model, applies the model file and the command-line overrides, and
 // reads the values. Notes about doubtful columns go to `notes` (nullptr: dropped).
 ResolvedData LoadData(const CommandLine& line, std::ostream* notes);
 
-// The --params file (checked to be well-formed XML), or the document the shortcuts describe.
-std::string ParameterText(const CommandLine& line);
+// The --params file (checked to be well-formed XML with readable values and fields of `data`),
+// or the document the shortcuts describe (their fields checked against `data`).
+std::string ParameterText(const CommandLine& line, const ResolvedData& data);

@@ -73,6 +73,7 @@ private:
         if (!storage) Fail(node, "storage " + Quoted(attribute.value()) + " of field " + Quoted(field.name) + " is not one of integer, real, string, date, time, timestamp");
         field.storage = *storage;
         field.level = IsNumeric(*storage) ? Level::Continuous : Level::Nominal;
+        field.levelDeclared = true;
     }
 
     void ReadLevel(const pugi::xml_node& node, FieldDefinition& field) const {
@@ -81,6 +82,7 @@ private:
         const auto level = LevelFromName(attribute.value());
         if (!level) Fail(node, "level " + Quoted(attribute.value()) + " of field " + Quoted(field.name) + " is not one of continuous, nominal, ordinal");
         field.level = *level;
+        field.levelDeclared = true;
     }
 
     void ReadValues(const pugi::xml_node& node, FieldDefinition& field) const {

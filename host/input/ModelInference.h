@@ -16,13 +16,20 @@ struct ColumnProfile {
     bool mixed = false;              // numbers first, then a text cell
     std::uint64_t firstTextRow = 0;  // valid when !numeric
     std::vector<double> numbers;     // the parsed values (missing as the system-missing value) when numeric
+    // The distinct values of a numeric column while there are few of them (kFewValues at most);
+    // `manyValues` once there are more.
+    std::vector<double> fewValues;
+    bool manyValues = false;
 };
+
+inline constexpr std::size_t kFewValues = 10;
 
 ColumnProfile ProfileColumn(const CsvTable& table, std::size_t column);
 std::vector<ColumnProfile> ProfileColumns(const CsvTable& table);
 
 DataModel InferModel(const CsvTable& table, const std::vector<ColumnProfile>& profiles);
 
-// Notes for columns read as text that began with numbers (likely a typo in the data), naming
-// the first text cell.
+// Notes for columns read as text although they hold numbers: the few texts that made them text
+// (likely missing-value markers, with the --na-values that would make them so), or else the
+// first text cell (likely a typo in the data).
 std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector<ColumnProfile>& profiles, const DataModel& model);

@@ -6,7 +6,7 @@
 #include "host/cli/ParamShortcuts.h"
 #include "host/cli/HostError.h"
 #include "host/input/LevelRanges.h"
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 #include "host/input/XmlText.h"
 
 namespace {

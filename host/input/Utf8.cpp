@@ -32,27 +32,60 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::size_t FindInvalidUtf8(std::string_view text) {
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// True when the eight ASCII bytes of `block` hold one below 0x20 (adding 0x60 lifts every byte
+// from 0x20 on to 0x80 or more, without carrying into the next byte).
+bool HoldsControl(std::uint64_t block) { return ((block + 0x6060606060606060ull) & kHighBits) != kHighBits; }
+
+std::string CodeText(unsigned code) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
+    return text;
+}
+
+TextFault ControlFault(std::size_t offset, unsigned char c) {
+    if (c == 0) return {offset, "a NUL byte (U+0000) inside the text; a value cannot hold it"};
+    return {offset, "the control character " + CodeText(c) + " cannot be stored in the XML result document"};
+}
+
+}  // namespace
+
+TextFault FindTextFault(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Plain ASCII is by far the common case: skip it eight bytes at a time.
+        // Plain printable ASCII is by far the common case: skip it eight bytes at a time.
         if (i + 8 <= text.size()) {
             std::uint64_t block;
             std::memcpy(&block, text.data() + i, 8);
-            if ((block & 0x8080808080808080ull) == 0) {
+            if ((block & kHighBits) == 0 && !HoldsControl(block)) {
                 i += 8;
                 continue;
             }
         }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r') return ControlFault(i, c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
             ++i;
             continue;
         }
         const std::size_t length = SequenceLength(text, i);
-        if (length == 0) return i;
+        if (length == 0) return {i, "invalid UTF-8 byte"};
+        // U+FFFE and U+FFFF are well-formed UTF-8 but no XML 1.0 character.
+        if (length == 3 && c == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF && static_cast<unsigned char>(text[i + 2]) >= 0xBE) {
+            const unsigned code = 0xFFFE + (static_cast<unsigned char>(text[i + 2]) - 0xBE);
+            return {i, "the character " + CodeText(code) + " cannot be stored in the XML result document"};
+        }
         i += length;
     }
-    return std::string_view::npos;
+    return {};
 }
 
 TextPoint PointOf(std::string_view text, std::size_t offset) {

@@ -3,11 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// The offset of the first byte that does not start a well-formed UTF-8 sequence (overlong forms,
-// surrogates and values above U+10FFFF included), or npos when the text is valid.
-std::size_t FindInvalidUtf8(std::string_view text);
+// The first place where text from the user's files cannot go on into an XML 1.0 document: a
+// byte that does not start a well-formed UTF-8 sequence (overlong forms, surrogates and values
+// above U+10FFFF included), a NUL or other control character (tab and line breaks are fine), or
+// U+FFFE / U+FFFF. `offset` is npos when the text is fine.
+struct TextFault {
+    std::size_t offset = std::string_view::npos;
+    std::string problem;
+};
+TextFault FindTextFault(std::string_view text);
 
 // The 1-based line and column (in characters) of a byte offset, counting lines by '\n'.
 struct TextPoint {

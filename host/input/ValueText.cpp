@@ -4,17 +4,17 @@
 
 #include "host/input/DateText.h"
 #include "host/cli/HostError.h"
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 
-bool ParseValue(Storage storage, std::string_view text, double& value) {
+bool ParseValue(Storage storage, std::string_view text, double& value, char decimal) {
     switch (storage) {
         case Storage::Integer: {
             double number = 0;
-            if (!ParseNumber(text, number) || number != std::trunc(number)) return false;
+            if (!ParseNumber(text, number, decimal) || number != std::trunc(number)) return false;
             value = number;
             return true;
         }
-        case Storage::Real: return ParseNumber(text, value);
+        case Storage::Real: return ParseNumber(text, value, decimal);
         case Storage::Date: return ParseDate(text, value);
         case Storage::Time: return ParseTime(text, value);
         case Storage::Timestamp: return ParseTimestamp(text, value);
@@ -41,9 +41,4 @@ double DeclaredNumber(const FieldDefinition& definition, const DeclaredValue& de
         throw InputError(declared.where, std::string(role) + " " + Quoted(declared.text) + " of field " + Quoted(definition.name) + " is not " + ExpectedForm(definition.storage));
     }
     return value;
-}
-
-std::string NumberToText(double value) {
-    char buffer[32];
-    return std::string(FormatNumber(value, buffer));
 }

@@ -1,6 +1,6 @@
 #include "host/present/Comparisons.h"
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 
 namespace {
 

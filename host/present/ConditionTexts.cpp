@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "host/present/DisplayText.h"
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 
 namespace {
 

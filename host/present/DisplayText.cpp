@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 
 std::string SubstitutePlaceholders(const std::string& pattern, const std::vector<std::string>& values,
                                    std::vector<std::size_t>* unused) {

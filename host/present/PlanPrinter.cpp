@@ -7,6 +7,7 @@
 
 #include "host/present/ConditionTexts.h"
 #include "host/present/MessageCatalogue.h"
+#include "host/present/PlanWords.h"
 #include "host/present/TextTable.h"
 
 namespace {
@@ -53,16 +54,22 @@ std::string FieldsOf(pugi::xml_node tree) {
 }
 
 std::string OptionsOf(pugi::xml_node tree) {
-    // Shown in their own columns; automatic selection also leaves its "algorithmName" in the tree.
-    static const std::set<std::string> shown = {"AlgorithmName", "algorithmName", "variableName", "testIndex",
-                                                "groupVariableName", "originVariableName"};
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (auto child : tree.children())
+        if (child.type() == pugi::node_element) settings.emplace_back(child.attribute("name").value(), Render(child));
     std::string out;
-    for (auto child : tree.children()) {
-        const std::string name = child.attribute("name").value();
-        if (child.type() == pugi::node_element && !shown.count(name))
-            out += (out.empty() ? "" : ", ") + name + "=" + Render(child);
-    }
+    for (const std::string& words : TestOptionsInWords(settings)) out += (out.empty() ? "" : ", ") + words;
     return out.empty() ? "no options" : out;
+}
+
+// Tests are numbered from 1, as the summary of a run numbers them.
+std::string TestNumber(pugi::xml_node tree) {
+    const std::string index = Setting(tree, "testIndex");
+    try {
+        return std::to_string(std::stoll(index) + 1);
+    } catch (const std::exception&) {
+        return index;
+    }
 }
 
 void PrintTests(std::ostream& out, pugi::xml_node root) {
@@ -70,7 +77,7 @@ void PrintTests(std::ostream& out, pugi::xml_node root) {
     for (auto tree : root.children("settings")) {
         std::string algorithm = Setting(tree, "AlgorithmName");
         if (algorithm.empty()) algorithm = tree.attribute("name").value();
-        rows.push_back({Setting(tree, "testIndex"), algorithm + "\n" + TestDisplayName(algorithm), FieldsOf(tree),
+        rows.push_back({TestNumber(tree), algorithm + "\n" + TestDisplayName(algorithm), FieldsOf(tree),
                         OptionsOf(tree)});
     }
     if (rows.empty()) {
@@ -86,7 +93,8 @@ void PrintGlobals(std::ostream& out, pugi::xml_node root) {
     std::string globals;
     for (auto child : root.children())
         if (child.type() == pugi::node_element && std::string(child.name()) != "settings")
-            globals += (globals.empty() ? "" : ", ") + std::string(child.attribute("name").value()) + "=" + Render(child);
+            if (const std::string words = SharedSettingInWords(child.attribute("name").value(), Render(child)); !words.empty())
+                globals += (globals.empty() ? "" : ", ") + words;
     if (!globals.empty()) out << "Settings: " << globals << "\n\n";
 }
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 #include "host/present/AskedOrder.h"
 #include "host/present/Comparisons.h"
 #include "host/present/ConditionTexts.h"

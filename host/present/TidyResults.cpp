@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 #include "host/present/Comparisons.h"
 
 namespace {

@@ -61,10 +61,11 @@ std::filesystem::path WriteTemporary(const FileContent& file) {
 
 }  // namespace
 
-void WriteFilesAtomically(const std::vector<FileContent>& files) {
+void WriteFilesAtomically(const std::vector<FileContent>& files, const std::function<bool()>& cancelled) {
     std::vector<std::filesystem::path> temporaries;
     try {
         for (const FileContent& file : files) temporaries.push_back(WriteTemporary(file));
+        if (cancelled && cancelled()) throw WriteCancelled{};
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) Fail(files[i].path, "replace", errno);
         }

@@ -1,9 +1,18 @@
 #include "host/session/DataModelXml.h"
 
 #include "host/input/ValueText.h"
-#include "host/input/XmlEscape.h"
+#include "algcore/XmlEscape.h"
 
 namespace {
+
+// ` name="value"` with the value escaped.
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscapedXml(out, value);
+    out += '"';
+}
 
 void AppendCategories(std::string& out, const FieldDescription& field) {
     for (const ResolvedCategory& category : field.source->categories) {

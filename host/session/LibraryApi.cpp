@@ -72,5 +72,9 @@ std::string DefaultLibraryPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "libnpar.so";
-    return (self.parent_path() / "libnpar.so").string();
+    // Beside the program in the build tree; in lib/ beside bin/ once installed.
+    const std::filesystem::path beside = self.parent_path() / "libnpar.so";
+    const std::filesystem::path installed = self.parent_path().parent_path() / "lib" / "libnpar.so";
+    if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) return installed.string();
+    return beside.string();
 }

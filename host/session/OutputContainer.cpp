@@ -59,7 +59,8 @@ std::uint32_t OutputContainer::Store(const char* metadata, const char* data, std
     return 0;
 }
 
-std::vector<std::filesystem::path> OutputContainer::Commit(const std::filesystem::path& outDir, const std::vector<std::filesystem::path>& keep) const {
+std::vector<std::filesystem::path> OutputContainer::Commit(const std::filesystem::path& outDir, const std::vector<std::filesystem::path>& keep,
+                                                           const std::function<bool()>& cancelled) const {
     const std::filesystem::path folder = outDir / kName;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -76,6 +77,6 @@ std::vector<std::filesystem::path> OutputContainer::Commit(const std::filesystem
             if (SameFile(file.path, input)) throw InputError("refusing to overwrite the input file " + input.string() + " with " + file.path.string());
         }
     }
-    WriteFilesAtomically(files);
+    WriteFilesAtomically(files, cancelled);
     return written;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
 
     // Writes each entry to `outDir`/StatXML/<name> and its metadata to <name>.meta; creates the
     // folders. Refuses to replace any of `keep` (the input files). Returns the entry paths.
-    std::vector<std::filesystem::path> Commit(const std::filesystem::path& outDir, const std::vector<std::filesystem::path>& keep) const;
+    // `cancelled` as for WriteFilesAtomically: a cancel before the first rename writes no file.
+    std::vector<std::filesystem::path> Commit(const std::filesystem::path& outDir, const std::vector<std::filesystem::path>& keep,
+                                              const std::function<bool()>& cancelled = {}) const;
 
 private:
     static std::uint32_t PutEntry(void* handle, const char* streamKey, const char* metadata, const char* data,

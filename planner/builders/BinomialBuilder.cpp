@@ -8,6 +8,7 @@
 #include "planner/NPARPlanner.h"
 #include "planner/builders/TwoGroupOptions.h"
 #include "stattests/NPARBinomial.h"
+#include "config/OptionDefaults.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ MCStatus BuildBinomial(NPARPlanner& planner, const MCSettings& entry, const std:
     ctx.AddSigLevel();
     ctx.AddWeightIndex();
     const int32_t field = ResolveTwoGroupField(ctx, kNameMissing, kFieldUnusable);
-    double testProbability = 0.5;
+    double testProbability = option_defaults::kTestProbability;
     if (entry.GetSettingValByName("testProbability", testProbability)) {
         ctx.Out().AddSetting("testProbability", testProbability);
     }

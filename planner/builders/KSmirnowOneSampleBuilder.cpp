@@ -7,6 +7,7 @@
 #include "planner/Builders.h"
 #include "planner/NPARPlanner.h"
 #include "stattests/NPARKSmirnowOneSample.h"
+#include "config/OptionDefaults.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::vector<const char*> ParameterKeys(const std::string& distribution)
 // ones are passed on (a missing one is still estimated by the test).
 void CopyOptions(BuilderContext& ctx, const std::string& distribution)
 {
-    bool useSample = true;
+    bool useSample = option_defaults::kUseSample;
     ctx.Entry().GetSettingValByName("isUseSample", useSample);
     ctx.Out().AddSetting("distributionFunction", distribution);
     for (const char* key : ParameterKeys(distribution)) {

@@ -1,4 +1,5 @@
-// Locale-independent conversions between doubles and text.
+// Locale-independent conversions between doubles and text, shared by the library and the npar
+// host program so that both read and write numbers the same way.
 #pragma once
 
 #include <string>
@@ -8,5 +9,12 @@
 // separator whatever the process locale.
 std::string ReplaceSep(double value, const char* format = "%.15g");
 
-// Parses the whole text as a number (leading/trailing blanks allowed); false otherwise.
-bool ParseNumber(std::string_view text, double& out);
+// A finite decimal number ("12", "-0.5", "+3", "1e-3", ".5"), spaces and tabs around it allowed.
+// "nan", "inf", hexadecimal and anything with trailing characters are not numbers; `out` is
+// left unchanged then. `decimal` is the decimal mark (a point, or a comma for files written so);
+// with a comma, a point makes the text no number.
+bool ParseNumber(std::string_view text, double& out, char decimal = '.');
+
+// Shortest text that reads back as the same double ("%.17g" quality, no trailing zeros).
+std::string_view FormatNumber(double value, char (&buffer)[32]);
+std::string NumberToText(double value);

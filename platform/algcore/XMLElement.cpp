@@ -54,32 +54,6 @@ std::unique_ptr<XMLElement> XMLString::Create(std::string text) {
     return XMLElement::CreateText(std::move(text));
 }
 
-std::string EscapeXML(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            case '\n': out += "&#xA;"; break;
-            case '\r': out += "&#xD;"; break;
-            case '\t': out += "&#x9;"; break;
-            default:
-                // Other control characters cannot appear in XML 1.0 at all, not even as
-                // references; they become the replacement character.
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\xEF\xBF\xBD";
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
-
 namespace {
 
 bool HasOnlyText(const XMLElement& element) {

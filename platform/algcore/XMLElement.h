@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "XmlEscape.h"
+
 class XMLElement {
 public:
     explicit XMLElement(std::string tag) : tag_(std::move(tag)) {}
@@ -70,5 +72,3 @@ public:
 
 // Writes an XML declaration (and a document type when given) and the tree; `formatted` indents.
 void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, bool formatted);
-// Escapes the five XML special characters and control characters.
-std::string EscapeXML(const std::string& text);

@@ -75,14 +75,18 @@ Finished RunProgram(const std::vector<std::string>& argv) {
     return finished;
 }
 
-std::vector<double> RunScript(const std::string& interpreter, const std::string& suffix, const std::string& script) {
+std::string ScriptOutput(const std::string& interpreter, const std::string& suffix, const std::string& script) {
     TemporaryFolder folder;
     const fs::path file = folder.Path() / ("script" + suffix);
     std::ofstream(file) << script;
     const Finished finished = RunProgram({interpreter, file.string()});
     EXPECT_EQ(finished.exitCode, 0) << interpreter << " failed:\n" << finished.err << "\nscript:\n" << script;
+    return finished.out;
+}
+
+std::vector<double> RunScript(const std::string& interpreter, const std::string& suffix, const std::string& script) {
     std::vector<double> numbers;
-    std::istringstream words(finished.out);
+    std::istringstream words(ScriptOutput(interpreter, suffix, script));
     for (std::string word; words >> word;) {
         char* end = nullptr;
         const double value = std::strtod(word.c_str(), &end);
@@ -135,6 +139,8 @@ bool HaveSciPy() {
 }
 
 std::vector<double> RunR(const std::string& script) { return RunScript("/usr/bin/Rscript", ".R", script); }
+
+std::string RunRText(const std::string& script) { return ScriptOutput("/usr/bin/Rscript", ".R", script); }
 
 std::vector<double> RunSciPy(const std::string& script) { return RunScript("/usr/bin/python3", ".py", script); }
 

@@ -41,6 +41,8 @@ bool HaveSciPy();
 // the test with the script's errors when it does not exit cleanly. Print with sprintf("%.17g").
 std::vector<double> RunR(const std::string& script);
 std::vector<double> RunSciPy(const std::string& script);
+// What an R script printed, as text.
+std::string RunRText(const std::string& script);
 
 // One `npar run --out <temporary folder> --quiet <arguments>`: its exit code, what it printed, and
 // the stored document read back (null when none was written).

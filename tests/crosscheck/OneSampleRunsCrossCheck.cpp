@@ -115,6 +115,8 @@ void CompareWithR(const RunsCase& item) {
     const crosscheck::TemporaryText parameters(ParameterDocument(item), ".xml");
     std::vector<std::string> arguments = {"--data", path, "--params", parameters.Path()};
     if (*item.weight) arguments.insert(arguments.end(), {"--weight", item.weight});
+    // A field cut at a point is continuous, even when it holds only two values.
+    if (item.rCut != "NaN") arguments.insert(arguments.end(), {"--continuous", item.field});
     const auto run = crosscheck::RunNpar(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const AlgorithmResult* found = crosscheck::SingleResult(run, "ORuns", item.field);

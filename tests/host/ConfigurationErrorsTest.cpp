@@ -51,7 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "error 220009: "},
         ConfigCase{"no_analysis_field", "  <bool name=\"isAutomaticallyOneSample\">true</bool>\n", {}, "error 220010: "},
-        ConfigCase{"unknown_field", "", {"--one-sample", "nosuchfield"}, "error 220011: "},
         ConfigCase{"no_test_selected",
                    "  <list name=\"oneSampleVariables\" of=\"string\"><item>x</item></list>\n"
                    "  <bool name=\"isAutomaticallyOneSample\">false</bool>\n"

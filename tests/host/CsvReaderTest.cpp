@@ -91,8 +91,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a,b,a\n", "t.csv:1:5: duplicate column name \"a\""},
         BadCase{"a,b\n1,\xC3\xA9\xFF\n", "t.csv:2:4: invalid UTF-8 byte"},
         BadCase{"a\n\xED\xA0\x80\n", "t.csv:2:1: invalid UTF-8 byte"},      // a surrogate
-        BadCase{"a\n\xC0\xAF\n", "t.csv:2:1: invalid UTF-8 byte"}),         // an overlong slash
+        BadCase{"a\n\xC0\xAF\n", "t.csv:2:1: invalid UTF-8 byte"},          // an overlong slash
+        // Whatever XML 1.0 cannot carry never reaches the result document.
+        BadCase{std::string("a,b\n1,x\0y\n", 10), "t.csv:2:4: a NUL byte (U+0000) inside the text; a value cannot hold it"},
+        BadCase{"a,b\n1,\"x\x01y\"\n", "t.csv:2:5: the control character U+0001 cannot be stored in the XML result document"},
+        BadCase{"a\x1F,b\n", "t.csv:1:2: the control character U+001F cannot be stored in the XML result document"},
+        BadCase{"a\n\xEF\xBF\xBE\n", "t.csv:2:1: the character U+FFFE cannot be stored in the XML result document"},
+        BadCase{"a\nlong enough text\xEF\xBF\xBF\n", "t.csv:2:17: the character U+FFFF cannot be stored in the XML result document"},
+        BadCase{"\"\"\n1\n", "t.csv:1:1: column 1 of the header has no name"},
+        BadCase{"a,\"\"\n1,2\n", "t.csv:1:3: column 2 of the header has no name"}),
     ReadableCaseName());
+
+TEST(CsvFormats, RowNamesDelimitersAndMarkers) {
+    const CsvTable labelled = ParseCsvText("\"\",\"v\",w\n\"r1\",1,NA\nr2,2,x\n", "t.csv");
+    EXPECT_EQ(Dump(labelled), "v=1|2;w=<NA>|x");
+    ASSERT_EQ(labelled.rowLabels.size(), 2u);
+    EXPECT_EQ(labelled.Text(labelled.rowLabels[1]), "r2");
+
+    const CsvTable semicolons = ParseCsvText("a;b\n1,5;.\n\"x;y\";-\n", "t.csv", CsvFormat{0, ',', {".", "-"}});
+    EXPECT_EQ(semicolons.delimiter, ';');
+    EXPECT_EQ(Dump(semicolons), "a=1,5|x;y;b=<NA>|<NA>");
+    // A marker is missing only unquoted, as NA is.
+    EXPECT_EQ(Dump(ParseCsvText("a\n\".\"\n.\n", "t.csv", CsvFormat{0, '.', {"."}})), "a=.|<NA>");
+    EXPECT_EQ(Dump(ParseCsvText("a\tb;c\n1\t2;3\n", "t.csv", CsvFormat{'\t', '.', {}})), "a=1;b;c=2;3");
+
+    try {
+        ParseCsvText("a,b\n1,5\n", "t.csv", CsvFormat{0, ',', {}});
+        FAIL() << "a decimal comma in a comma-separated file was accepted";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()), "t.csv:1: a file with a decimal comma needs another delimiter, but the header line is comma-separated (give --delimiter ';' or tab)");
+    }
+}
 
 TEST(CsvFile, ReadsAFileAndNamesAMissingOne) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "csv_reader_test.csv";

@@ -41,14 +41,16 @@ TEST_P(Inference, LevelAndStorageFollowTheCells) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Inference,
                          testing::Values(InferenceCase{"1|2|-3", "continuous/integer"},
-                                         InferenceCase{"1|2.5|", "continuous/real"},
+                                         InferenceCase{"1|2.5|3|", "continuous/real"},
                                          InferenceCase{"1e3|+4| 7 ", "continuous/integer"},
                                          InferenceCase{"1|NA|\"\"", "continuous/integer"},
                                          InferenceCase{"1|x|2", "nominal/string"},
                                          InferenceCase{"1|inf", "nominal/string"},
                                          InferenceCase{"0x10|1", "nominal/string"},
                                          InferenceCase{"1|\"1,5\"", "nominal/string"},
-                                         InferenceCase{"123456789012345678|1", "continuous/real"}),
+                                         InferenceCase{"123456789012345678|1|2", "continuous/real"},
+                                         InferenceCase{"0|1|1|NA|0", "nominal/integer"},
+                                         InferenceCase{"0.5|2|0.5", "nominal/real"}),
                          ReadableCaseName());
 
 TEST(Categories, NumbersInNumericOrderTextInByteOrder) {
@@ -123,7 +125,7 @@ class ResolutionError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ResolutionError, NamesFileLineAndField) {
     const ErrorCase& c = GetParam();
-    FieldOverrides overrides{c.ordinal, c.nominal, c.weight};
+    FieldOverrides overrides{c.ordinal, c.nominal, c.weight, {}};
     EXPECT_EQ(ErrorOf([&] { ResolveCsv(c.csv, c.model, overrides); }), c.error) << c.what;
 }
 
@@ -152,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"user-missing value that does not read by the storage", "d\n2024-01-01\n", "<DataModel><Field name=\"d\" storage=\"date\">\n<Missing value=\"never\"/></Field></DataModel>", {}, {}, "",
                   "m.xml:2: user-missing value \"never\" of field \"d\" is not a date (YYYY-MM-DD)"},
         ErrorCase{"malformed model XML", "x\n1\n", "<DataModel>\n<Field name=\"x\">\n</DataModel>", {}, {}, "", "m.xml:3:3: malformed XML: Start-end tags mismatch"},
+        ErrorCase{"control character in a model file", "x\n1\n", "<DataModel>\n<Field name=\"x\" label=\"a\x02\"/></DataModel>", {}, {}, "",
+                  "m.xml:2:25: the control character U+0002 cannot be stored in the XML result document"},
+        ErrorCase{"character reference to U+FFFF in a model file", "x\n1\n", "<DataModel>\n<Field name=\"x\" label=\"a&#xFFFF;\"/></DataModel>", {}, {}, "",
+                  "m.xml:2: the character U+FFFF cannot be stored in the XML result document (written as a character reference)"},
         ErrorCase{"wrong root", "x\n1\n", "<Model/>", {}, {}, "", "m.xml:1: the root element must be <DataModel>, not <Model>"},
         ErrorCase{"unknown --ordinal field", "x,y\n1,2\n", "", {"z"}, {}, "", "--ordinal: field \"z\" is not a column of d.csv (columns: x, y)"},
         ErrorCase{"ordinal and nominal at once", "x\n1\n", "", {"x"}, {"x"}, "", "field \"x\" is given to both --ordinal and --nominal"},
@@ -160,12 +166,55 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown weight in the model", "x\n1\n", "<DataModel frequencyWeight=\"w\"/>", {}, {}, "", "m.xml:1: field \"w\" is not a column of the data file"}),
     ReadableCaseName());
 
-TEST(Notes, ColumnThatTurnsToTextIsNamed) {
-    const CsvTable table = ParseCsvText("a,b\n1,x\n2,y\n3o,z\n", "d.csv");
+TEST(Notes, ColumnThatTurnsToTextIsNamedWithTheTextsThatDidIt) {
+    const struct {
+        std::string csv;
+        std::string note;
+    } cases[] = {
+        {"a,b\n1,x\n2,y\n3o,z\n",
+         "d.csv:4: column \"a\" holds numbers but also the text \"3o\", so it is read as a nominal text field; if it marks missing values, give --na-values \"3o\""},
+        {"a\nN/A\n1\n.\n2\nN/A\n",
+         "d.csv:2: column \"a\" holds numbers but also the texts \"N/A\", \".\", so it is read as a nominal text field; if they mark missing values, give --na-values \"N/A,.\""},
+        {"a\n1\nb\nc\nd\ne\n", "d.csv:3: column \"a\" holds numbers but also the text \"b\", so it is read as a nominal text field"},
+    };
+    for (const auto& c : cases) {
+        const CsvTable table = ParseCsvText(c.csv, "d.csv");
+        const std::vector<ColumnProfile> profiles = ProfileColumns(table);
+        const DataModel model = InferModel(table, profiles);
+        EXPECT_EQ(InferenceNotes(table, profiles, model), std::vector<std::string>{c.note}) << c.csv;
+    }
+    // Text columns without numbers need no note.
+    const CsvTable table = ParseCsvText("g\nx\ny\n", "d.csv");
     const std::vector<ColumnProfile> profiles = ProfileColumns(table);
-    const DataModel model = InferModel(table, profiles);
-    EXPECT_EQ(InferenceNotes(table, profiles, model),
-              std::vector<std::string>{"d.csv:4: column \"a\" holds numbers but also the text \"3o\", so it is read as a nominal text field"});
+    EXPECT_TRUE(InferenceNotes(table, profiles, InferModel(table, profiles)).empty());
+}
+
+TEST(Levels, FlagsAreNominalAndFewWholeValuesGetAHint) {
+    const std::string csv = "am,cyl,mpg,w\n0,4,21.5,1\n1,6,22.5,2\n1,8,19.25,1\n0,4,30.5,2\n";
+    const ResolvedData data = ResolveCsv(csv, "", FieldOverrides{{}, {}, "w", {}});
+    EXPECT_EQ(data.Find("am")->level, Level::Nominal);
+    EXPECT_EQ(data.Find("am")->storage, Storage::Integer);
+    EXPECT_EQ(data.Find("cyl")->level, Level::Continuous);
+    EXPECT_EQ(data.Find("w")->level, Level::Continuous) << "a weight of two values stays a weight";
+
+    const CsvTable table = ParseCsvText(csv, "d.csv");
+    const std::vector<ColumnProfile> profiles = ProfileColumns(table);
+    DataModel model = InferModel(table, profiles);
+    const FieldOverrides none{{}, {}, "w", {}};
+    ApplyDefaultLevels(model, profiles, none);
+    EXPECT_EQ(LevelNotes(model, profiles, none, {}),
+              (std::vector<std::string>{"column \"am\" holds two values only (0 and 1), so it is read as nominal; give --continuous am to analyse it as a number",
+                                        "column \"cyl\" holds only 3 distinct whole numbers (4, 6 and 8); if they are categories, give --nominal cyl (or --ordinal cyl when they are ordered)"}));
+    EXPECT_EQ(LevelNotes(model, profiles, none, {"mpg"}), std::vector<std::string>{}) << "only the analysed fields get notes";
+}
+
+TEST(Levels, TheModelFileAndTheCommandLineDecide) {
+    const std::string csv = "am,vs\n0,1\n1,0\n";
+    const ResolvedData kept = ResolveCsv(csv, "<DataModel><Field name=\"am\" level=\"continuous\"/></DataModel>", FieldOverrides{{}, {}, "", {"vs"}});
+    EXPECT_EQ(kept.Find("am")->level, Level::Continuous);
+    EXPECT_EQ(kept.Find("vs")->level, Level::Continuous);
+    EXPECT_EQ(ResolveCsv(csv, "", FieldOverrides{{"am"}, {}, "", {}}).Find("am")->level, Level::Ordinal);
+    EXPECT_EQ(ErrorOf([&] { ResolveCsv(csv, "", FieldOverrides{{}, {"am"}, "", {"am"}}); }), "field \"am\" is given to both --nominal and --continuous");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/input/CsvReader.h"
 #include "host/cli/FieldOverrides.h"
 #include "host/input/FieldResolver.h"
+#include "host/input/LevelRules.h"
 #include "host/input/ModelFile.h"
 #include "host/input/ModelInference.h"
 
@@ -15,6 +16,7 @@ inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelX
     std::vector<ColumnProfile> profiles = ProfileColumns(table);
     DataModel model = InferModel(table, profiles);
     if (!modelXml.empty()) ApplyModelText(model, modelXml, "m.xml");
+    ApplyDefaultLevels(model, profiles, overrides);
     ApplyFieldOverrides(model, overrides, "d.csv");
     return ResolveFields(table, profiles, model);
 }

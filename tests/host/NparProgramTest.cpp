@@ -68,6 +68,7 @@ struct InputCase {
     std::string csv;  // replaces d.csv when not empty
     int exitCode;
     std::string err;
+    std::string params = "";  // written to p.xml when not empty
 };
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.what; }
@@ -78,7 +79,9 @@ TEST_P(ProgramInput, RefusesWithAClearMessageAndWritesNothing) {
     const InputCase& c = GetParam();
     if (!c.csv.empty()) WriteWhole(Dir() / "d.csv", c.csv);
     WriteWhole(Dir() / "bad.xml", "<parameters>\n  <string name=\"x\">a</strin>\n</parameters>\n");
+    if (!c.params.empty()) WriteWhole(Dir() / "p.xml", c.params);
     const ProgramResult result = Npar(c.args);
+    EXPECT_EQ(result.err.find(c.err), result.err.rfind(c.err)) << "printed twice: " << result.err;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.what << "\n" << result.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << c.what << "\nstderr: " << result.err;
     EXPECT_EQ(Written(), "") << c.what;
@@ -118,7 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"unknown adjustment", {"run", "--data", "d.csv", "--one-sample", "x", "--adjust", "fdr"}, "", 2,
                   "npar: --adjust takes none, holm, bh or bonferroni, not \"fdr\""},
         InputCase{"report of a folder without a run", {"report", "nowhere", "--out", "r.html"}, "", 2,
-                  "npar: nowhere holds no result document"}),
+                  "npar: nowhere holds no result document"},
+        // A field the data lack, or a value the library cannot read, is the user's input error.
+        InputCase{"unknown one-sample field", {"run", "--data", "d.csv", "--one-sample", "x,nosuch", "--out", "out"}, "", 2,
+                  "npar: --one-sample: field \"nosuch\" is not a column of d.csv (columns: x, q, g, w)\n"},
+        InputCase{"unknown case-id field", {"run", "--data", "d.csv", "--one-sample", "x", "--case-id", "id", "--out", "out"}, "", 2,
+                  "npar: --case-id: field \"id\" is not a column of d.csv (columns: x, q, g, w)\n"},
+        InputCase{"unknown field in the parameter document", {"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"}, "", 2,
+                  "npar: p.xml:5: <list name=\"oneSampleVariables\">: field \"nosuch\" is not a column of d.csv (columns: x, q, g, w)\n",
+                  "<parameters>\n  <bool name=\"isAutomaticallyOneSample\">true</bool>\n  <list name=\"oneSampleVariables\" of=\"string\">\n    <item>x</item>\n    <item>nosuch</item>\n  </list>\n</parameters>\n"},
+        InputCase{"unknown case-id field in the parameter document", {"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"}, "", 2,
+                  "npar: p.xml:2: <string name=\"caseIDField\">: field \"id\" is not a column of d.csv",
+                  "<parameters>\n<string name=\"caseIDField\">id</string>\n<list name=\"oneSampleVariables\" of=\"string\"><item>x</item></list></parameters>"},
+        InputCase{"NaN in the parameter document", {"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"}, "", 2,
+                  "npar: p.xml:3: <double name=\"sigLevel\"> holds \"NaN\", which is not a finite number\n",
+                  "<parameters>\n<list name=\"oneSampleVariables\" of=\"string\"><item>x</item></list>\n<double name=\"sigLevel\">NaN</double>\n</parameters>"},
+        InputCase{"integer out of range in a test entry", {"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"}, "", 2,
+                  "npar: p.xml:4: <int name=\"nsample\"> holds \"3000000000\", which is not a whole number between -2147483648 and 2147483647\n",
+                  "<parameters>\n<list name=\"oneSampleVariables\" of=\"string\"><item>x</item></list>\n<bool name=\"isAutomaticallyOneSample\">false</bool><settings name=\"OLillieforsNormal\">\n<int name=\"nsample\">3000000000</int></settings>\n</parameters>"},
+        InputCase{"unparsable list item", {"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"}, "", 2,
+                  "npar: p.xml:2: an <item> of <list name=\"v\"> holds \"1,5\", which is not a finite number",
+                  "<parameters><list name=\"oneSampleVariables\" of=\"string\"><item>x</item></list>\n<list name=\"v\" of=\"double\"><item>1,5</item></list></parameters>"}),
     ReadableCaseName());
 
 TEST_F(Program, HelpAndVersion) {
@@ -261,20 +284,59 @@ TEST_F(Program, PlanShowsTheTranslationWithoutWriting) {
 
 // With the real library (libnpar.so beside npar).
 
-TEST_F(Program, UnknownAnalysisFieldIsTheLibrarysError) {
-    const ProgramResult result = Npar({"run", "--data", "d.csv", "--one-sample", "nosuchfield", "--out", "out"});
+TEST_F(Program, ParameterDocumentTheLibraryRefuses) {
+    // Well-formed and readable, but it names no field to analyse.
+    WriteWhole(Dir() / "p.xml", "<parameters><string name=\"x\">1</string></parameters>");
+    const ProgramResult result = Npar({"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("error 220011: "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("--one-sample names \"nosuchfield\", which is not a column of d.csv (columns: x, q, g, w)"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("error 220010: "), std::string::npos) << result.err;
     EXPECT_EQ(Written(), "");
 }
 
-TEST_F(Program, ParameterDocumentTheLibraryRefuses) {
-    WriteWhole(Dir() / "p.xml", "<parameters><unknownKind name=\"x\">1</unknownKind></parameters>");
-    const ProgramResult result = Npar({"run", "--data", "d.csv", "--params", "p.xml", "--out", "out"});
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("error "), std::string::npos) << result.err;
-    EXPECT_EQ(Written(), "");
+TEST_F(Program, DataFromStandardInputInR_sOwnForm) {
+    // R's write.csv(d, sep = ";"-style) with row names, semicolons and a decimal comma.
+    WriteWhole(Dir() / "in.csv", "\"\";\"x\";\"g\"\n\"1\";1,5;\"a\"\n\"2\";3;\"b\"\n\"3\";-;\"a\"\n\"4\";7,25;\"b\"\n");
+    const ProgramResult result = RunProgram(kNpar, {"run", "--data", "-", "--decimal", ",", "--na-values", "-", "--one-sample", "x", "--out", "out"}, Dir(), {}, "in.csv");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string document = ReadWhole(Dir() / "out/StatXML/NPARstatxml.xml");
+    EXPECT_NE(document.find("<Algorithm name=\"OKolmogorovSmirnov\""), std::string::npos) << document;
+    EXPECT_EQ(document.find("name=\"\""), std::string::npos) << "the row names became a field";
+    EXPECT_NE(ListTree(Dir() / "out").find("StatXML/NPARstatxml.xml.meta\n"), std::string::npos);
+}
+
+TEST_F(Program, FlagsAreNominalAndFewWholeValuesGetAHint) {
+    const ProgramResult result = Npar({"plan", "--data", NPAR_SOURCE_DIR "/examples/mtcars.csv", "--one-sample", "am,cyl"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("1    OBinomial"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("column \"am\" holds two values only (0 and 1), so it is read as nominal; give --continuous am"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("column \"cyl\" holds only 3 distinct whole numbers (4, 6 and 8); if they are categories, give --nominal cyl"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("OBinomial                           cyl"), std::string::npos) << "cyl is continuous until the user says otherwise";
+}
+
+TEST_F(Program, TestOptionReachesTheLibrary) {
+    const ProgramResult result = Npar({"run", "--data", NPAR_SOURCE_DIR "/examples/airquality.csv", "--one-sample", "Temp", "--tests", "wilcoxon", "--test-value", "80", "--out", "out"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("80"), std::string::npos) << result.out;
+    const ProgramResult plan = Npar({"plan", "--data", NPAR_SOURCE_DIR "/examples/airquality.csv", "--one-sample", "Temp", "--tests", "wilcoxon", "--test-value", "80"});
+    EXPECT_NE(plan.out.find("--test-value 80"), std::string::npos) << plan.out;
+}
+
+TEST_F(Program, HelpPerCommandAndTheFormsMadeFromIt) {
+    const ProgramResult run = Npar({"help", "run"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("Usage: npar run", 0), 0u) << run.out;
+    EXPECT_EQ(Npar({"run", "--help"}).out, run.out);
+    EXPECT_NE(run.out.find("--test-value NUMBER"), std::string::npos) << run.out;
+    EXPECT_EQ(Npar({"info", "--help"}).out.rfind("Usage: npar info", 0), 0u);
+    EXPECT_EQ(Npar({"help", "nothing"}).exitCode, 2);
+    const ProgramResult man = Npar({"--man-page"});
+    EXPECT_EQ(man.out.rfind(".TH NPAR 1", 0), 0u) << man.out;
+    EXPECT_NE(man.out.find(".SH EXIT CODES"), std::string::npos) << man.out;
+    EXPECT_NE(man.out.find("\\-\\-test\\-value NUMBER"), std::string::npos) << man.out;
+    const ProgramResult completion = Npar({"--bash-completion"});
+    EXPECT_NE(completion.out.find("--na-values"), std::string::npos) << completion.out;
+    EXPECT_NE(completion.out.find("--outliers"), std::string::npos) << completion.out;
 }
 
 TEST_F(Program, OneSampleRunEndToEnd) {

@@ -2,6 +2,7 @@
 
 #include "ProgramRunner.h"
 #include "host/cli/HostError.h"
+#include "host/session/AtomicFile.h"
 #include "host/session/OutputContainer.h"
 
 namespace {
@@ -67,6 +68,22 @@ TEST(OutputContainer, NeverOverwritesAnInputFile) {
     EXPECT_THROW(container.Commit(scratch.Path(), {input}), InputError);
     EXPECT_EQ(ReadWhole(input), "x,y\n1,2\n");
     EXPECT_EQ(ListTree(scratch.Path()), "StatXML\nStatXML/NPARstatxml.xml\n");
+}
+
+// Ctrl-C until the first rename cancels the run: the old document stays, no temporary is left.
+TEST(OutputContainer, CancelBeforeTheRenameWritesNothing) {
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.Path() / "StatXML");
+    WriteWhole(scratch.Path() / "StatXML/NPARstatxml.xml", "old");
+    OutputContainer container;
+    ASSERT_EQ(Put(container.Open(), Metadata("NPARstatxml.xml"), "new"), 0u);
+    int asked = 0;
+    EXPECT_THROW(container.Commit(scratch.Path(), {}, [&] { return ++asked > 0; }), WriteCancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ListTree(scratch.Path()), "StatXML\nStatXML/NPARstatxml.xml\n");
+    EXPECT_EQ(ReadWhole(scratch.Path() / "StatXML/NPARstatxml.xml"), "old");
+    container.Commit(scratch.Path(), {}, [] { return false; });
+    EXPECT_EQ(ReadWhole(scratch.Path() / "StatXML/NPARstatxml.xml"), "new");
 }
 
 // A failed write leaves no temporary file behind and the old content as it was.

@@ -40,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A flag field, a 3-category field and a continuous field; a 2-group grouping field.
         PlanCase{"warpbreaks",
                  {"--data", "warpbreaks.csv", "--one-sample", "wool,tension,breaks", "--independent", "breaks", "--group", "wool"},
-                 {"OBinomial", "OChiSquare", "OKolmogorovSmirnovNormal", "isUseSample=true", "IMannWhitneyU"}},
+                 {"OBinomial", "OChiSquare", "OKolmogorovSmirnovNormal", "parameters", "IMannWhitneyU"}},
         // Month has 5 categories.
         PlanCase{"airquality_month", {"--data", "airquality.csv", "--one-sample", "Month"}, {"OChiSquare"}},
         // alcgp has 4 groups.
         PlanCase{"esoph_four_groups",
                  {"--data", "esoph.csv", "--independent", "ncases", "--group", "alcgp"},
-                 {"IKruskalWallis", "typeOfMultipleComparison=pairWise"}},
+                 {"IKruskalWallis", "--comparisons pairwise"}},
         PlanCase{"two_related_pairs",
                  {"--data", "sleep_wide.csv", "--related", "extra.1,extra.2,improved.1,improved.2"},
                  {"RWilcoxonSignedRanks", "RMcNemar"}},
         PlanCase{"three_related_continuous",
                  {"--data", "summer_days.csv", "--related", "Temp.Jun,Temp.Jul,Temp.Aug"},
-                 {"RFriedmansTwoWayByRanks", "typeOfMultipleComparison=pairWise"}},
+                 {"RFriedmansTwoWayByRanks", "--comparisons pairwise"}},
         PlanCase{"three_related_flags", {"--data", "summer_days.csv", "--related", "hot.Jun,hot.Jul,hot.Aug"}, {"RCochransQ"}}),
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 

@@ -1,4 +1,5 @@
 #include "host/present/PlanPrinter.h"
+#include "host/present/PlanWords.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,11 @@ std::string Plan(const std::string& xml, const std::vector<HostMessage>& message
 
 TEST(PlanPrinting, GlobalsThenOneRowPerTestInstanceWithFieldsAndOptions) {
     const std::string output = Plan(kPlan);
-    EXPECT_EQ(output.rfind("Settings: missingTreatment=analysis, sigLevel=0.05, NParStatXMLModelID=1\n", 0), 0u)
-        << output;
+    // In the user's words, numbered as a run numbers its tests; the model id is bookkeeping.
+    EXPECT_EQ(output.rfind("Settings: --missing analysis, --sig 0.05\n", 0), 0u) << output;
     const auto table = output.substr(output.find("Planned tests"));
     const std::string indices = Column(table, 0, 3);
-    EXPECT_NE(indices.find("0 1 2"), std::string::npos) << table;
+    EXPECT_NE(indices.find("1 2 3"), std::string::npos) << table;
     const std::string tests = Column(table, 5, 34);
     EXPECT_NE(tests.find("OChiSquare One-sample chi-square test"), std::string::npos) << tests;
     EXPECT_NE(tests.find("IKruskalWallis Independent-samples Kruskal-Wallis test"), std::string::npos) << tests;
@@ -62,13 +63,31 @@ TEST(PlanPrinting, GlobalsThenOneRowPerTestInstanceWithFieldsAndOptions) {
     EXPECT_NE(fields.find("$_dose, after (values of dose)"), std::string::npos) << fields;
     EXPECT_NE(fields.find("count by spray"), std::string::npos) << fields;
     const std::string options = Column(table, 69, 36);
-    EXPECT_NE(options.find("classFormation=givenExpectedValue, custom=[{categoryValue=A, expectedValue=2};"
-                           "{categoryValue=B, expectedValue=1}]"),
-              std::string::npos)
-        << options;
+    EXPECT_NE(options.find("--proportions A=2,B=1"), std::string::npos) << options;
     EXPECT_NE(options.find("no options"), std::string::npos) << options;
-    EXPECT_NE(options.find("typeOfMultipleComparison=pairWise"), std::string::npos) << options;
+    EXPECT_NE(options.find("--comparisons pairwise"), std::string::npos) << options;
+    EXPECT_EQ(options.find("="), options.find("A=2") + 1) << "an internal setting is shown: " << options;
     EXPECT_EQ(output.find("Warnings"), std::string::npos);
+}
+
+TEST(PlanPrinting, OptionsAreSaidAsTheCommandLineGivesThem) {
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        Settings settings;
+        std::vector<std::string> words;
+    } cases[] = {
+        {{{"userSpecifyTestValue", "1"}, {"testValue", "80"}}, {"--test-value 80"}},
+        {{{"userSpecifyTestValue", "0"}, {"testValue", "0"}}, {"test value: the sample's median"}},
+        {{{"testProbability", "0.3"}, {"contVarClassFormation", "givenCutPoint"}, {"givenCutPoint", "5.5"}, {"isDoJeffreys", "1"}, {"isDoClopperPearson", "0"}},
+         {"--test-proportion 0.3", "--cut-point 5.5", "--intervals jeffreys"}},
+        {{{"contVarClassFormation", "cutPointMean"}, {"catVarClassFormation", "getFromData"}}, {"--cut-point mean", "categories from the data"}},
+        {{{"isUseSample", "0"}, {"distributionFunction", "poisson"}, {"mean", "3"}}, {"--lambda 3"}},
+        {{{"isUseSample", "1"}, {"nsample", "500"}, {"seed", "7"}, {"distributionFunction", "normal"}}, {"parameters from the sample", "--samples 500", "--seed 7"}},
+        {{{"typeOfMultipleComparison", "stepWise"}, {"orderOfHypotheses", "orderLargestToSmallest"}}, {"--comparisons stepwise", "--order decreasing"}},
+        {{{"userSpecifyNumberOfOutliers", "1"}, {"NumberOfOutliers", "2"}, {"userSpecifyGroupList", "0"}}, {"--outliers 2"}},
+        {{{"someNewOption", "x"}}, {"someNewOption=x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TestOptionsInWords(c.settings), c.words);
 }
 
 TEST(PlanPrinting, EveryWarningWithItsTextAndCode) {

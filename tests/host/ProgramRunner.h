@@ -75,14 +75,17 @@ inline void ExpectDocumentsParse(const std::string& out, const std::filesystem::
 
 // Starts `program` with `args` in `folder`; `whileRunning` gets the child's pid (it may signal
 // it) before the runner waits for the child to end. The output is captured in a folder of its
-// own: `folder` may be shared by tests running side by side (the bundled examples are).
+// own: `folder` may be shared by tests running side by side (the bundled examples are). The
+// child reads `input` (a file in `folder`) as standard input, or nothing when it is empty.
 inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& folder,
-                                const std::function<void(pid_t)>& whileRunning = {}) {
+                                const std::function<void(pid_t)>& whileRunning = {}, const std::string& input = "") {
     const ScratchFolder capture;
     const std::filesystem::path outPath = capture.Path() / "stdout", errPath = capture.Path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+        if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) ::_exit(127);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, STDOUT_FILENO);

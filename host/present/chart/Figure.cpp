@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "host/input/XmlEscape.h"
+#include "algcore/XmlEscape.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ Shape TextShape(double x, double y, std::string text, std::string style, std::st
 
 std::string XmlEscaped(const std::string& text) {
     std::string out;
-    AppendEscaped(out, text);
+    AppendEscapedXml(out, text);
     return out;
 }
 

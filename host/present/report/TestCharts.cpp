@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "host/input/NumberText.h"
+#include "algcore/NumberText.h"
 #include "host/present/chart/Charts.h"
 #include "host/present/chart/Scale.h"
 

@@ -1,0 +1,13 @@
+// Escaping text for XML attribute values and element text, shared by the library's result
+// writer and the npar host program's data-model writer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Appends `text` with the five XML special characters as entities, line breaks and tabs as
+// character references (so attribute values keep them), and any other control character, which
+// XML 1.0 cannot carry at all, as the replacement character.
+void AppendEscapedXml(std::string& out, std::string_view text);
+
+std::string EscapeXML(const std::string& text);
