@@ -39,8 +39,8 @@ enum Property : unsigned {
 };
 
 // The table's fields, by column.
-enum Column : std::size_t { kC1, kC2, kC3, kB1, kB2, kB3, kK, kG, kG2, kW, kO1, kO2, kColumns };
-const char* const kNames[kColumns] = {"c1", "c2", "c3", "b1", "b2", "b3", "k", "g", "g2", "w", "o1", "o2"};
+enum Column : std::size_t { kC1, kC2, kC3, kB1, kB2, kB3, kK, kG, kG2, kW, kO1, kO2, kN, kColumns };
+const char* const kNames[kColumns] = {"c1", "c2", "c3", "b1", "b2", "b3", "k", "g", "g2", "w", "o1", "o2", "n"};
 constexpr std::size_t kContinuous[] = {kC1, kC2, kC3};
 
 using Options = std::vector<std::pair<std::string, MCSettingValue>>;
@@ -77,6 +77,10 @@ const Line kLines[] = {
      kScale | kPermute | kWeights},
     {"OLillieforsUniform", Family::OneSample, {"c1"}, "", {{"nsample", 2000}, {"seed", 7}},
      kScale | kPermute | kWeights},
+    {"OLillieforsExponential", Family::OneSample, {"c3"}, "", {{"nsample", 2000}, {"seed", 7}},
+     kScale | kPermute | kWeights},
+    // Counts: the Poisson family has no scale, so only the record order and weights may not matter.
+    {"OKolmogorovSmirnovPoisson", Family::OneSample, {"n"}, "", {{"isUseSample", true}}, kPermute | kWeights},
     {"OWilcoxonSignedRanks", Family::OneSample, {"c1"}, "", {{"userSpecifyTestValue", true}, {"testValue", 0.0}},
      kScale | kPermute | kWeights},
     // Related samples.
@@ -125,6 +129,7 @@ std::vector<std::vector<double>> BaseRows(bool weighted) {
         // Ordered ratings of three levels, the second shifted up for a third of the cases.
         row[kO1] = static_cast<double>(i % 3);
         row[kO2] = static_cast<double>(std::min(2, i % 3 + (i % 3 == 1 ? 1 : 0)));
+        row[kN] = static_cast<double>((i * 7) % 5 + (i % 4 == 0 ? 2 : 0));
         rows.push_back(row);
     }
     return rows;
@@ -138,6 +143,7 @@ void AddVariables(MCVarList& list) {
     list.AddNewVar(fixtures::Numeric(kNames[kG2], 2));
     list.SetFreqWeightVariable(list.AddNewVar(fixtures::Continuous(kNames[kW])));
     for (std::size_t c : {kO1, kO2}) list.AddNewVar(fixtures::Numeric(kNames[c], 3, true));
+    list.AddNewVar(fixtures::Continuous(kNames[kN]));
 }
 
 // The host's parameters for one entry, as the parameter document would give them.
