@@ -20,9 +20,12 @@ grep -q '^\.SH TEST OPTIONS' "$prefix/share/man/man1/npar.1" || { echo "the man 
 bash -c ". '$prefix/share/bash-completion/completions/npar' && complete -p npar" > /dev/null
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-cc -o "$work/host-pc" "$source/tests/install/host.c" $(pkg-config --cflags --libs npar) -Wl,-rpath,"$(pkg-config --variable=libdir npar)"
+host_flags=${NPAR_HOST_FLAGS:-}
+# shellcheck disable=SC2086
+cc $host_flags -o "$work/host-pc" "$source/tests/install/host.c" $(pkg-config --cflags --libs npar) -Wl,-rpath,"$(pkg-config --variable=libdir npar)"
 "$work/host-pc"
 
-cmake -S "$source/tests/install" -B "$work/host-build" -DCMAKE_PREFIX_PATH="$prefix" > "$work/configure.log"
+cmake -S "$source/tests/install" -B "$work/host-build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="$host_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$host_flags" > "$work/configure.log"
 cmake --build "$work/host-build" > "$work/build.log"
 "$work/host-build/host"
