@@ -83,17 +83,26 @@ def make_data(path, rows):
     np.save(path + ".x.npy", x)
 
 
+# Runs the command from a small interpreter of its own: a child started straight from this process
+# would count this process's memory (SciPy, the data) in its peak, since the kernel keeps the
+# larger high-water mark across exec.
+MEASURE = r"""
+import os, sys, time
+start = time.perf_counter()
+pid = os.posix_spawn(sys.argv[1], sys.argv[1:], os.environ, file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+_, status, usage = os.wait4(pid, 0)
+print(time.perf_counter() - start, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, os.waitstatus_to_exitcode(status))
+"""
+
+
 def run_measured(command):
     """Wall seconds, CPU seconds and peak resident memory (MB) of one child process."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    err = child.stderr.read().decode(errors="replace")
-    child.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
+    done = subprocess.run([sys.executable, "-S", "-c", MEASURE] + command, capture_output=True)
+    err = done.stderr.decode(errors="replace")
+    fields = done.stdout.split()
+    if done.returncode != 0 or len(fields) != 4 or int(fields[3]) != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), err))
-    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return float(fields[0]), float(fields[1]), int(fields[2]) / 1024.0
 
 
 def sort_seconds(build, rows):

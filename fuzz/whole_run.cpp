@@ -41,7 +41,7 @@ struct Fixture {
     ResolvedData data;
 
     Fixture() {
-        const CsvTable table = ParseCsvText(kData, "tiny.csv");
+        CsvTable table = ParseCsvText(kData, "tiny.csv");
         std::vector<ColumnProfile> profiles = ProfileColumns(table);
         const DataModel model = InferModel(table, profiles);
         data = ResolveFields(table, profiles, model);

@@ -36,7 +36,11 @@ public:
         : line_(line), planOnly_(planOnly), watcher_(watcher), out_(out), err_(err) {}
 
     int Run() {
-        data_ = LoadData(line_, line_.quiet ? nullptr : &err_);
+        try {
+            data_ = LoadData(line_, line_.quiet ? nullptr : &err_, [this] { return watcher_.Cancelled(); });
+        } catch (const ReadCancelled&) {
+            return Cancelled();
+        }
         const std::string parameters = ParameterText(line_, data_);
         if (watcher_.Cancelled()) return Cancelled();
         LibraryApi library(line_.library.empty() ? DefaultLibraryPath() : line_.library);
@@ -82,6 +86,7 @@ private:
         const ExecutionRequirements requirements = ParseExecutionRequirements(session.ExecutionRequirements());
         plan_ = BuildDeliveryPlan(data_, requirements);
         records_ = planOnly_ ? NoRecords(plan_) : PrepareRecords(data_, plan_);
+        data_.ReleaseValues();
         prepared_ = !planOnly_;
         context.SetRecords(std::make_unique<RecordIterator>(records_, DataModelXml(plan_.model)));
     }

@@ -78,7 +78,7 @@ template <typename Key>
 [[noreturn]] void FailUnlisted(const Distinct<Key>& distinct, std::int32_t id, const std::string& shown,
                                const FieldDefinition& definition, const CsvTable& table) {
     const auto row = static_cast<std::size_t>(std::find(distinct.rowIds.begin(), distinct.rowIds.end(), id) - distinct.rowIds.begin());
-    throw InputError(SourcePosition{table.fileName, table.rowLines[row], 0},
+    throw InputError(SourcePosition{table.fileName, table.rowLines.Line(row), 0},
                      "field " + Quoted(definition.name) + " holds " + Quoted(shown) + ", which is not among the categories listed for it at " +
                          Where(definition.declaredAt) +
                          " (list every value, or declare it as a user-missing value)");
@@ -119,12 +119,12 @@ void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, c
     }
 }
 
-void CodeTextField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table, std::size_t column) {
-    const std::vector<CsvCell>& cells = table.columns[column];
-    const Distinct<std::string_view> distinct = CollectDistinct<std::string_view>(cells.size(), [&](std::size_t row, std::string_view& key) {
-        key = table.Text(cells[row]);
-        return !cells[row].IsMissing();
-    });
+void CodeTextField(ResolvedField& field, const FieldDefinition& definition, CsvTable& table, std::size_t column) {
+    // The table's texts are already distinct, in first-seen order, with a code per row.
+    CsvColumn& cells = table.columns[column];
+    Distinct<std::string_view> distinct;
+    distinct.rowIds = std::move(cells.codes);
+    for (std::size_t id = 0; id < cells.texts.Size(); ++id) distinct.keys.emplace_back(cells.texts.Text(static_cast<std::int32_t>(id)));
     std::vector<std::string_view> declared;
     for (const DeclaredValue& value : definition.categories) declared.push_back(value.text);
     const auto isUserMissing = [&](const std::string_view& text) {

@@ -13,5 +13,5 @@
 // `field.values` and `field.missingNumbers` must be filled.
 void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table);
 
-// Reads the text cells of `column`; `field.missingTexts` must be filled.
-void CodeTextField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table, std::size_t column);
+// Codes the texts of `column` (held as texts; its codes are taken over); `field.missingTexts` must be filled.
+void CodeTextField(ResolvedField& field, const FieldDefinition& definition, CsvTable& table, std::size_t column);

@@ -1,204 +1,32 @@
 #include "host/input/CsvReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
+#include <exception>
+#include <thread>
 
 #include "host/cli/HostError.h"
+#include "host/input/CsvParser.h"
+#include "host/input/CsvSource.h"
 #include "host/input/Utf8.h"
 
 namespace {
 
-class CsvParser {
-public:
-    CsvParser(CsvTable& table, const CsvFormat& format)
-        : table_(table), data_(table.buffer.get()), size_(table.bufferSize), naValues_(format.naValues) {
-        table_.decimal = format.decimal;
-        table_.delimiter = format.delimiter;
-    }
-
-    void Parse() {
-        SkipByteOrderMark();
-        CheckText();
-        ChooseDelimiter();
-        ReadHeader();
-        ReserveRows();
-        while (SkipEmptyLines()) ReadRecord();
-        SetRowLabelsAside();
-    }
-
-private:
-    CsvTable& table_;
-    char* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    std::uint64_t line_ = 1;
-    std::size_t lineStart_ = 0;
-    char delimiter_ = ',';
-    const std::vector<std::string>& naValues_;
-    bool rowLabels_ = false;  // the first column holds R's row names
-
-    // Fails at `offset`, which lies on line `line` starting at `lineStart`. (Unescaping earlier
-    // fields in place may have shifted the bytes before `offset`, which can put the column off by
-    // a character or two in rare lines; the line is always exact.)
-    [[noreturn]] void Fail(std::size_t offset, std::uint64_t line, std::size_t lineStart, const std::string& message) const {
-        const TextPoint point = PointOf(std::string_view(data_ + lineStart, offset - lineStart), offset - lineStart);
-        throw InputError(SourcePosition{table_.fileName, line, point.column}, message);
-    }
-    [[noreturn]] void Fail(std::size_t offset, const std::string& message) const { Fail(offset, line_, lineStart_, message); }
-
-    void SkipByteOrderMark() {
-        if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) pos_ = lineStart_ = 3;
-    }
-
-    void CheckText() const {
-        const std::string_view text(data_, size_);
-        const TextFault fault = FindTextFault(text.substr(pos_));
-        if (fault.offset == std::string_view::npos) return;
-        const TextPoint point = PointOf(text, pos_ + fault.offset);
-        throw InputError(SourcePosition{table_.fileName, point.line, point.column}, fault.problem);
-    }
-
-    void ChooseDelimiter();
-    bool IsNaMarker(std::size_t start, std::size_t length) const;
-    void SetRowLabelsAside();
-
-    bool AtLineEnd(std::size_t i) const {
-        return i < size_ && (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 == size_ || data_[i + 1] == '\n')));
-    }
-    // Steps over the line break at pos_ (LF or CRLF).
-    void ConsumeLineEnd() {
-        pos_ += data_[pos_] == '\r' ? 2 : 1;
-        if (pos_ > size_) pos_ = size_;
-        ++line_;
-        lineStart_ = pos_;
-    }
-    // True when a record starts at pos_.
-    bool SkipEmptyLines() {
-        while (AtLineEnd(pos_)) ConsumeLineEnd();
-        return pos_ < size_;
-    }
-
-    void ReadHeader();
-    void ReserveRows();
-    void ReadRecord();
-    CsvCell ReadField();
-    CsvCell ReadQuoted();
-    CsvCell ReadUnquoted();
-    CsvCell MakeCell(std::size_t start, std::size_t length) const;
-    // After a field: true when another field follows (a comma was consumed).
-    bool NextField();
-};
-
-CsvCell CsvParser::MakeCell(std::size_t start, std::size_t length) const {
-    if (length == 0) return CsvCell::Missing();
-    if (length > CsvCell::kMaxLength) Fail(pos_, "field longer than 16 MB");
-    if (start > CsvCell::kMaxOffset) Fail(pos_, "file larger than 1 TB");
-    return CsvCell::Text(start, length);
-}
-
-CsvCell CsvParser::ReadUnquoted() {
-    const std::size_t start = pos_;
-    while (pos_ < size_) {
-        const char c = data_[pos_];
-        if (c == delimiter_ || c == '\n' || (c == '\r' && AtLineEnd(pos_))) break;
-        ++pos_;
-    }
-    const std::size_t length = pos_ - start;
-    if (IsNaMarker(start, length)) return CsvCell::Missing();
-    return MakeCell(start, length);
-}
-
-bool CsvParser::IsNaMarker(std::size_t start, std::size_t length) const {
-    if (length == 2 && data_[start] == 'N' && data_[start + 1] == 'A') return true;
-    for (const std::string& marker : naValues_) {
-        if (marker.size() == length && std::memcmp(marker.data(), data_ + start, length) == 0) return true;
-    }
-    return false;
-}
-
-CsvCell CsvParser::ReadQuoted() {
-    const std::size_t open = pos_;
-    const std::uint64_t openLine = line_;
-    const std::size_t openLineStart = lineStart_;
-    const std::size_t start = ++pos_;
-    std::size_t out = start;  // write position: "" escapes shrink the text in place
-    for (;;) {
-        const void* found = std::memchr(data_ + pos_, '"', size_ - pos_);
-        if (found == nullptr) Fail(open, openLine, openLineStart, "unterminated quoted field (the quote opened here is never closed)");
-        const std::size_t quote = static_cast<const char*>(found) - data_;
-        for (std::size_t i = pos_; i < quote; ++i) {
-            if (data_[i] == '\n') {
-                ++line_;
-                lineStart_ = i + 1;
-            }
-        }
-        if (out != pos_) std::memmove(data_ + out, data_ + pos_, quote - pos_);
-        out += quote - pos_;
-        if (quote + 1 < size_ && data_[quote + 1] == '"') {
-            data_[out++] = '"';
-            pos_ = quote + 2;
-            continue;
-        }
-        pos_ = quote + 1;
-        break;
-    }
-    if (pos_ < size_ && data_[pos_] != delimiter_ && !AtLineEnd(pos_)) {
-        Fail(pos_, "unexpected character after the closing quote of a field");
-    }
-    return MakeCell(start, out - start);
-}
-
-CsvCell CsvParser::ReadField() { return pos_ < size_ && data_[pos_] == '"' ? ReadQuoted() : ReadUnquoted(); }
-
-bool CsvParser::NextField() {
-    if (pos_ < size_ && data_[pos_] == delimiter_) {
-        ++pos_;
-        return true;
-    }
-    if (pos_ < size_) ConsumeLineEnd();
-    return false;
-}
-
-void CsvParser::ReadHeader() {
-    if (!SkipEmptyLines()) throw InputError(SourcePosition{table_.fileName, 0, 0}, "the file is empty (a header row naming the columns is expected)");
-    std::unordered_set<std::string> seen;
-    do {
-        const std::size_t fieldStart = pos_;
-        const std::uint64_t fieldLine = line_;
-        const std::size_t fieldLineStart = lineStart_;
-        const bool quoted = data_[pos_] == '"';
-        const CsvCell cell = ReadField();
-        std::string name(table_.Text(cell));
-        if (cell.IsMissing() && !quoted && pos_ - fieldStart == 2) name = "NA";  // NA is a fine name
-        // R's write.csv heads its column of row names with an empty name.
-        if (name.empty() && table_.names.empty() && pos_ < size_ && data_[pos_] == delimiter_) {
-            rowLabels_ = true;
-            table_.names.emplace_back();
-            continue;
-        }
-        if (name.empty()) Fail(fieldStart, fieldLine, fieldLineStart, "column " + std::to_string(table_.names.size() + 1) + " of the header has no name");
-        if (!seen.insert(name).second) Fail(fieldStart, fieldLine, fieldLineStart, "duplicate column name " + Quoted(name));
-        table_.names.push_back(std::move(name));
-    } while (NextField());
-    table_.columns.resize(table_.names.size());
-}
+std::size_t SkipByteOrderMark(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
 // The delimiter asked for, or the one of comma, semicolon and tab that the header line (outside
 // quotes) holds most often; a .tsv file is tab-separated; a header of one column, comma.
-void CsvParser::ChooseDelimiter() {
-    if (table_.delimiter == 0) {
-        const std::string& name = table_.fileName;
-        const bool tsv = name.size() > 4 && name.compare(name.size() - 4, 4, ".tsv") == 0;
+char ChooseDelimiter(std::string_view text, std::size_t start, const CsvFormat& format, const std::string& fileName) {
+    char delimiter = format.delimiter;
+    if (delimiter == 0) {
+        const bool tsv = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".tsv") == 0;
         std::size_t commas = 0, semicolons = 0, tabs = 0;
         bool quoted = false;
-        for (std::size_t i = pos_; !tsv && i < size_ && (quoted || data_[i] != '\n'); ++i) {
-            const char c = data_[i];
+        for (std::size_t i = start; !tsv && i < text.size() && (quoted || text[i] != '\n'); ++i) {
+            const char c = text[i];
             if (c == '"') quoted = !quoted;
             else if (!quoted) {
                 commas += c == ',';
@@ -206,106 +34,223 @@ void CsvParser::ChooseDelimiter() {
                 tabs += c == '\t';
             }
         }
-        table_.delimiter = tsv ? '\t' : semicolons > commas && semicolons >= tabs ? ';' : tabs > commas && tabs > semicolons ? '\t' : ',';
+        delimiter = tsv ? '\t' : semicolons > commas && semicolons >= tabs ? ';' : tabs > commas && tabs > semicolons ? '\t' : ',';
     }
-    delimiter_ = table_.delimiter;
-    if (delimiter_ == ',' && table_.decimal == ',') {
-        throw InputError(SourcePosition{table_.fileName, 1, 0}, "a file with a decimal comma needs another delimiter, but the header line is comma-separated (give --delimiter ';' or tab)");
+    if (delimiter == ',' && format.decimal == ',') {
+        ThrowTextFault(text, start, text.size(), fileName);
+        throw InputError(SourcePosition{fileName, 1, 0}, "a file with a decimal comma needs another delimiter, but the header line is comma-separated (give --delimiter ';' or tab)");
     }
+    return delimiter;
 }
 
-// The row-name column becomes the table's row labels, so that no field is made of it.
-void CsvParser::SetRowLabelsAside() {
-    if (!rowLabels_) return;
-    table_.rowLabels = std::move(table_.columns.front());
-    table_.columns.erase(table_.columns.begin());
-    table_.names.erase(table_.names.begin());
+// Guesses the number of records in [begin, end) from the length of the first one, so the columns
+// rarely grow (each growth copies every value read so far); never beyond one byte per field.
+std::size_t RowsHint(std::string_view text, std::size_t begin, std::size_t end, std::size_t fields) {
+    if (begin >= end) return 0;
+    const void* found = std::memchr(text.data() + begin, '\n', end - begin);
+    const std::size_t lineLength = found == nullptr ? end - begin : static_cast<std::size_t>(static_cast<const char*>(found) - (text.data() + begin)) + 1;
+    const std::size_t guess = (end - begin) / std::max<std::size_t>(lineLength, 1) + 16;
+    return std::min(guess + guess / 4, (end - begin) / std::max<std::size_t>(fields, 1) + 1);
 }
 
-// Guesses the number of records from the length of the first one, so the columns rarely grow
-// (each growth copies every cell read so far).
-void CsvParser::ReserveRows() {
-    const void* end = std::memchr(data_ + pos_, '\n', size_ - pos_);
-    const std::size_t lineLength = end == nullptr ? size_ - pos_ : static_cast<const char*>(end) - (data_ + pos_) + 1;
-    const std::size_t guess = (size_ - pos_) / std::max<std::size_t>(lineLength, 1) + 16;
-    // A record takes at least one byte per field: never reserve beyond that.
-    const std::size_t rows = std::min(guess + guess / 8, (size_ - pos_) / table_.columns.size() + 1);
-    for (std::vector<CsvCell>& column : table_.columns) column.reserve(rows);
-    table_.rowLines.reserve(rows);
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void CsvParser::ReadRecord() {
-    const std::uint64_t recordLine = line_;
-    const std::size_t columnCount = table_.columns.size();
-    std::size_t field = 0;
-    do {
-        if (field == columnCount) {
-            Fail(pos_, "record has more fields than the header's " + std::to_string(columnCount));
+std::vector<CellMode> Modes(const CsvHeader& header, const CsvColumnChoice& choice) {
+    std::vector<CellMode> modes;
+    for (std::size_t c = 0; c < header.names.size(); ++c) {
+        const std::string& name = header.names[c];
+        if (header.rowLabels && c == 0) modes.push_back(choice.all ? CellMode::Text : CellMode::Skip);
+        else if (!choice.all && !Contains(choice.names, name)) modes.push_back(CellMode::Skip);
+        else modes.push_back(choice.allTexts || Contains(choice.texts, name) ? CellMode::Text : CellMode::Number);
+    }
+    return modes;
+}
+
+// A line break near the middle of the records, or npos when the records are few or there is one core.
+std::size_t SplitPoint(std::string_view text, std::size_t begin, const CsvColumnChoice& choice) {
+    if (text.size() - begin < std::max<std::size_t>(choice.halvesFrom, 2) || std::thread::hardware_concurrency() < 2) return std::string_view::npos;
+    const std::size_t middle = begin + (text.size() - begin) / 2;
+    const std::size_t lineEnd = text.find('\n', middle);
+    return lineEnd == std::string_view::npos || lineEnd + 1 >= text.size() ? std::string_view::npos : lineEnd + 1;
+}
+
+// The records in one or two ranges; a second range counts only when the first ended at its start.
+std::vector<ParsedRange> ParseBody(const ParseSetup& setup, const std::vector<CellMode>& modes, const CsvHeader& header, const CsvColumnChoice& choice) {
+    const std::string_view text = setup.source->Text();
+    const std::size_t begin = header.bodyStart;
+    const std::size_t rows = RowsHint(text, begin, text.size(), modes.size());
+    const std::size_t split = SplitPoint(text, begin, choice);
+    if (split != std::string_view::npos) {
+        ParsedRange second;
+        std::exception_ptr error;
+        std::thread worker([&] {
+            try {
+                second = ParseRecords(setup, modes, split, text.size(), text.size(), RowsHint(text, split, text.size(), modes.size()));
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        ParsedRange first = ParseRecords(setup, modes, begin, split, split, rows);
+        worker.join();
+        if (error) std::rethrow_exception(error);
+        const bool firstStopped = first.fault || first.cancelled || first.textFault != std::string_view::npos;
+        if (firstStopped || first.end == split) {
+            std::vector<ParsedRange> ranges;
+            ranges.push_back(std::move(first));
+            ranges.push_back(std::move(second));
+            return ranges;
         }
-        table_.columns[field++].push_back(ReadField());
-    } while (NextField());
-    if (field != columnCount) {
-        throw InputError(SourcePosition{table_.fileName, recordLine, 0},
-                         "record has " + std::to_string(field) + " field" + (field == 1 ? "" : "s") +
-                             ", the header has " + std::to_string(columnCount));
+        // A quoted field spans the split: only one reading from the start can tell the records apart.
     }
-    table_.rowLines.push_back(recordLine);
+    std::vector<ParsedRange> ranges;
+    ranges.push_back(ParseRecords(setup, modes, begin, text.size(), text.size(), rows));
+    return ranges;
 }
 
-// Reads the whole file in one piece: the parser then works on one buffer without copying cells.
-void LoadFile(const std::string& path, CsvTable& table) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw InputError(path + ": cannot open the data file: " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw InputError(path + ": not a regular file");
+// The first fault in file order: any text fault before the records' structure, the second range's
+// structure only when the first is sound.
+void ThrowFirstFault(const std::vector<ParsedRange>& ranges, const CsvSource& source, const std::string& fileName) {
+    for (const ParsedRange& range : ranges) {
+        if (range.cancelled) throw ReadCancelled{};
     }
-    table.bufferSize = static_cast<std::size_t>(info.st_size);
-    table.buffer = std::make_unique_for_overwrite<char[]>(table.bufferSize + 1);
-    std::size_t done = 0;
-    while (done < table.bufferSize) {
-        const ssize_t got = ::read(fd, table.buffer.get() + done, table.bufferSize - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const int error = errno;
-            ::close(fd);
-            throw InputError(path + ": cannot read the data file: " + (got == 0 ? "file shrank while reading" : std::strerror(error)));
+    for (const ParsedRange& range : ranges) {
+        if (range.textFault == std::string_view::npos) continue;
+        const TextPoint point = PointOf(source.Text(), range.textFault);
+        throw InputError(SourcePosition{fileName, point.line, point.column}, range.textProblem);
+    }
+    std::uint64_t firstLine = source.bodyLine;
+    for (const ParsedRange& range : ranges) {
+        if (range.fault) throw InputError(SourcePosition{fileName, range.fault->line + firstLine - 1, range.fault->column}, range.fault->message);
+        firstLine += range.endLine - 1;
+    }
+}
+
+void Append(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+void AppendTexts(ParsedColumn& to, const ParsedColumn& from) {
+    std::vector<std::int32_t> remap(from.texts.Size());
+    for (std::size_t id = 0; id < remap.size(); ++id) remap[id] = to.texts.Add(from.texts.Text(static_cast<std::int32_t>(id)));
+    to.codes.reserve(to.codes.size() + from.codes.size());
+    for (const std::int32_t code : from.codes) to.codes.push_back(code < 0 ? -1 : remap[static_cast<std::size_t>(code)]);
+}
+
+// Joins the ranges column by column: numbers in order, texts with the second range's new texts
+// after the first's, so the first-seen order is the file's. Returns the columns to read as texts.
+std::vector<std::size_t> Join(std::vector<ParsedRange>& ranges, CsvTable& table, std::vector<CsvColumn>& columns, std::uint64_t bodyLine) {
+    std::vector<std::size_t> again;
+    ParsedRange& first = ranges.front();
+    std::uint64_t lineOffset = bodyLine - 1;
+    for (const ParsedRange& range : ranges) {
+        table.rowLines.Append(range.lines, lineOffset);
+        lineOffset += range.endLine - 1;
+    }
+    for (std::size_t c = 0; c < first.columns.size(); ++c) {
+        ParsedColumn& column = first.columns[c];
+        CsvColumn& kept = columns[c];
+        for (std::size_t r = 1; r < ranges.size(); ++r) {
+            const ParsedColumn& more = ranges[r].columns[c];
+            column.notNumbers = column.notNumbers || more.notNumbers;
+            if (column.mode == CellMode::Number && !column.notNumbers) Append(column.numbers, more.numbers);
+            if (column.mode == CellMode::Text) AppendTexts(column, more);
+            ranges[r].columns[c] = ParsedColumn{};
         }
-        done += static_cast<std::size_t>(got);
+        if (column.mode == CellMode::Number && column.notNumbers) again.push_back(c);
+        else if (column.mode == CellMode::Number) kept.kind = ColumnKind::Numbers;
+        else if (column.mode == CellMode::Text) kept.kind = ColumnKind::Texts;
+        kept.numbers = std::move(column.numbers);
+        kept.codes = std::move(column.codes);
+        kept.texts = std::move(column.texts);
     }
-    ::close(fd);
+    return again;
 }
 
-}  // namespace
-
-CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format) {
+CsvTable ReadTable(std::shared_ptr<CsvSource> source, const std::string& fileName, const CsvFormat& format, const CsvColumnChoice& choice) {
     CsvTable table;
-    table.fileName = path;
-    LoadFile(path, table);
-    CsvParser(table, format).Parse();
+    table.fileName = fileName;
+    table.decimal = format.decimal;
+    const std::string_view text = source->Text();
+    const std::size_t start = SkipByteOrderMark(text);
+    table.delimiter = ChooseDelimiter(text, start, format, fileName);
+    source->delimiter = table.delimiter;
+    source->decimal = format.decimal;
+    source->naValues = format.naValues;
+    source->cancelled = choice.cancelled;
+    const ParseSetup setup{source.get(), table.delimiter, format.decimal, &source->naValues, &source->cancelled};
+    const CsvHeader header = ParseHeader(setup, start, fileName);
+    ThrowTextFault(text, start, header.bodyStart, fileName);
+    source->bodyStart = header.bodyStart;
+    source->bodyLine = header.bodyLine;
+    source->rowLabels = header.rowLabels;
+
+    std::vector<ParsedRange> ranges = ParseBody(setup, Modes(header, choice), header, choice);
+    ThrowFirstFault(ranges, *source, fileName);
+    std::vector<CsvColumn> columns(header.names.size());
+    std::vector<std::size_t> again = Join(ranges, table, columns, header.bodyLine);
+    ranges.clear();
+    table.names = header.names;
+    if (header.rowLabels) {
+        table.rowLabels = std::move(columns.front());
+        columns.erase(columns.begin());
+        table.names.erase(table.names.begin());
+        for (std::size_t& c : again) --c;
+    }
+    table.columns = std::move(columns);
+    table.source = std::move(source);
+    ReadColumnsAsTexts(table, again);
     return table;
 }
 
-CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format) {
+std::string ReadAll(int fd, const std::string& name, const CsvColumnChoice& choice) {
     std::string text;
     char block[1 << 16];
     for (;;) {
+        if (choice.cancelled && choice.cancelled()) throw ReadCancelled{};
         const ssize_t got = ::read(fd, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw InputError(name + ": cannot read the data: " + std::strerror(errno));
         if (got == 0) break;
         text.append(block, static_cast<std::size_t>(got));
     }
-    return ParseCsvText(text, name, format);
+    return text;
 }
 
-CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format) {
-    CsvTable table;
-    table.fileName = fileName;
-    table.bufferSize = text.size();
-    table.buffer = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-    std::memcpy(table.buffer.get(), text.data(), text.size());
-    CsvParser(table, format).Parse();
-    return table;
+}  // namespace
+
+void ReadColumnsAsTexts(CsvTable& table, const std::vector<std::size_t>& columns) {
+    const CsvSource& source = *table.source;
+    const std::size_t shift = source.rowLabels ? 1 : 0;
+    std::vector<CellMode> modes(table.names.size() + shift, CellMode::Skip);
+    bool any = false;
+    for (const std::size_t c : columns) {
+        if (table.columns[c].kind == ColumnKind::Texts) continue;
+        modes[c + shift] = CellMode::Text;
+        any = true;
+    }
+    if (!any) return;
+    const ParseSetup setup{&source, source.delimiter, source.decimal, &source.naValues, &source.cancelled};
+    ParsedRange range = ParseRecords(setup, modes, source.bodyStart, source.Text().size(), source.bodyStart, table.RowCount());
+    if (range.cancelled) throw ReadCancelled{};
+    if (range.fault || range.lines.Size() != table.RowCount()) throw std::logic_error("a column read again gave other records");
+    for (std::size_t c = 0; c < table.names.size(); ++c) {
+        if (modes[c + shift] != CellMode::Text) continue;
+        CsvColumn& column = table.columns[c];
+        column.kind = ColumnKind::Texts;
+        column.numbers = {};
+        column.codes = std::move(range.columns[c + shift].codes);
+        column.texts = std::move(range.columns[c + shift].texts);
+    }
+}
+
+CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format, const CsvColumnChoice& choice) {
+    return ReadTable(std::make_shared<CsvSource>(CsvSource::MapFile(path)), path, format, choice);
+}
+
+CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format, const CsvColumnChoice& choice) {
+    return ReadTable(std::make_shared<CsvSource>(CsvSource::Buffer(ReadAll(fd, name, choice))), name, format, choice);
+}
+
+CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format, const CsvColumnChoice& choice) {
+    return ReadTable(std::make_shared<CsvSource>(CsvSource::Buffer(std::string(text))), fileName, format, choice);
 }

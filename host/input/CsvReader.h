@@ -15,17 +15,22 @@
 //   the records' row labels, kept apart from the columns.
 // - Every record must have as many fields as the header; header names must be non-empty and
 //   distinct.
-// Errors are InputErrors naming the file, line and column.
+// Errors are InputErrors naming the file, line and column; a text fault anywhere in the file is
+// reported before a fault of the records' structure.
+//
+// A file is mapped and read once, front to back, keeping only the columns chosen; a large one is
+// read in two halves at once (split at a line break, and read again in one piece should a quoted
+// field span the split), which gives the same table.
 
 #include <string>
 #include <string_view>
 
 #include "host/input/CsvTable.h"
 
-CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format = {});
+CsvTable ReadCsvFile(const std::string& path, const CsvFormat& format = {}, const CsvColumnChoice& choice = {});
 
 // Reads everything from the open descriptor `fd` (standard input); `name` names it in errors.
-CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format = {});
+CsvTable ReadCsvStream(int fd, const std::string& name, const CsvFormat& format = {}, const CsvColumnChoice& choice = {});
 
 // Parses text already in memory; `fileName` names it in error texts.
-CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format = {});
+CsvTable ParseCsvText(std::string_view text, const std::string& fileName, const CsvFormat& format = {}, const CsvColumnChoice& choice = {});

@@ -6,12 +6,13 @@
 #include "host/input/CategoryCoding.h"
 #include "host/cli/HostError.h"
 #include "host/input/ValueText.h"
+#include "algcore/NumberText.h"
 
 namespace {
 
 [[noreturn]] void FailCell(const CsvTable& table, std::size_t column, std::size_t row, const FieldDefinition& definition) {
-    throw InputError(SourcePosition{table.fileName, table.rowLines[row], 0},
-                     "field " + Quoted(definition.name) + " holds " + Quoted(std::string(table.Text(table.columns[column][row]))) +
+    throw InputError(SourcePosition{table.fileName, table.rowLines.Line(row), 0},
+                     "field " + Quoted(definition.name) + " holds " + Quoted(std::string(table.Text(column, row))) +
                          ", which is not " + ExpectedForm(definition.storage) + " (the field's storage is " + std::string(StorageName(definition.storage)) + ")");
 }
 
@@ -29,16 +30,35 @@ void CheckDefinition(const FieldDefinition& definition, const DataModel& model) 
     }
 }
 
-std::vector<double> ReadNumbers(const CsvTable& table, std::size_t column, ColumnProfile& profile, const FieldDefinition& definition) {
-    const bool plainNumbers = definition.storage == Storage::Integer || definition.storage == Storage::Real;
-    if (plainNumbers && profile.numeric && (profile.integral || definition.storage == Storage::Real)) return std::move(profile.numbers);
-    const std::vector<CsvCell>& cells = table.columns[column];
-    std::vector<double> values(cells.size(), CF_SYSMIS);
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        if (cells[row].IsMissing()) continue;
-        if (!ParseValue(definition.storage, table.Text(cells[row]), values[row], table.decimal)) FailCell(table, column, row, definition);
+// The values of a column held as texts, each distinct text read once by the field's storage.
+std::vector<double> ReadTextValues(const CsvTable& table, std::size_t column, const FieldDefinition& definition,
+                                   bool (*read)(Storage, std::string_view, double&, char)) {
+    const CsvColumn& cells = table.columns[column];
+    std::vector<double> byText(cells.texts.Size());
+    std::vector<char> good(cells.texts.Size());
+    for (std::size_t id = 0; id < byText.size(); ++id) good[id] = read(definition.storage, cells.texts.Text(static_cast<std::int32_t>(id)), byText[id], table.decimal);
+    std::vector<double> values(cells.codes.size(), CF_SYSMIS);
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        const std::int32_t code = cells.codes[row];
+        if (code < 0) continue;
+        if (!good[static_cast<std::size_t>(code)]) FailCell(table, column, row, definition);
+        values[row] = byText[static_cast<std::size_t>(code)];
     }
     return values;
+}
+
+bool ReadPlainNumber(Storage, std::string_view text, double& value, char decimal) { return ParseNumber(text, value, decimal); }
+
+std::vector<double> ReadNumbers(CsvTable& table, std::size_t column, const ColumnProfile& profile, const FieldDefinition& definition) {
+    const bool plainNumbers = definition.storage == Storage::Integer || definition.storage == Storage::Real;
+    CsvColumn& cells = table.columns[column];
+    if (plainNumbers && profile.numeric && (profile.integral || definition.storage == Storage::Real)) {
+        if (cells.kind == ColumnKind::Numbers) return std::move(cells.numbers);
+        return ReadTextValues(table, column, definition, &ReadPlainNumber);
+    }
+    // The storage reads the texts themselves (and an error shows the cell as written).
+    ReadColumnsAsTexts(table, {column});
+    return ReadTextValues(table, column, definition, &ParseValue);
 }
 
 std::vector<double> ReadMissingNumbers(const FieldDefinition& definition) {
@@ -47,7 +67,7 @@ std::vector<double> ReadMissingNumbers(const FieldDefinition& definition) {
     return numbers;
 }
 
-ResolvedField ResolveField(const CsvTable& table, std::size_t column, ColumnProfile& profile, const FieldDefinition& definition) {
+ResolvedField ResolveField(CsvTable& table, std::size_t column, const ColumnProfile& profile, const FieldDefinition& definition) {
     ResolvedField field;
     field.name = definition.name;
     field.label = definition.label;
@@ -59,6 +79,7 @@ ResolvedField ResolveField(const CsvTable& table, std::size_t column, ColumnProf
         if (field.Categorical()) CodeNumericField(field, definition, table);
     } else {
         for (const DeclaredValue& declared : definition.missing) field.missingTexts.push_back(declared.text);
+        ReadColumnsAsTexts(table, {column});
         CodeTextField(field, definition, table, column);
     }
     return field;
@@ -66,14 +87,17 @@ ResolvedField ResolveField(const CsvTable& table, std::size_t column, ColumnProf
 
 }  // namespace
 
-ResolvedData ResolveFields(const CsvTable& table, std::vector<ColumnProfile>& profiles, const DataModel& model) {
+ResolvedData ResolveFields(CsvTable& table, const std::vector<ColumnProfile>& profiles, const DataModel& model) {
     ResolvedData data;
     data.fileName = table.fileName;
     data.weightField = model.weightField;
     data.rowLines = table.rowLines;
+    data.columnNames = table.names;
     for (std::size_t c = 0; c < model.fields.size(); ++c) {
         CheckDefinition(model.fields[c], model);
+        if (table.columns[c].kind == ColumnKind::Unread) continue;
         data.fields.push_back(ResolveField(table, c, profiles[c], model.fields[c]));
+        table.columns[c] = CsvColumn{};  // read into the field: let go of the table's copy
     }
     return data;
 }

@@ -9,5 +9,6 @@
 #include "host/input/ModelInference.h"
 #include "host/input/ResolvedData.h"
 
-// `model.fields` are the table's columns in order. The profiles' parsed numbers are taken over.
-ResolvedData ResolveFields(const CsvTable& table, std::vector<ColumnProfile>& profiles, const DataModel& model);
+// `model.fields` are the table's columns in order; every definition is checked, the columns the
+// table holds are read (their values are taken over from the table).
+ResolvedData ResolveFields(CsvTable& table, const std::vector<ColumnProfile>& profiles, const DataModel& model);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "host/input/ColumnChoice.h"
 #include "host/input/CsvReader.h"
 #include "host/input/FieldResolver.h"
 #include "host/cli/HostError.h"
@@ -15,26 +16,20 @@
 
 namespace {
 
-std::vector<std::string> ColumnNames(const ResolvedData& data) {
-    std::vector<std::string> names;
-    for (const ResolvedField& field : data.fields) names.push_back(field.name);
-    return names;
-}
-
 void CheckRequestFields(const AnalysisRequest& request, const ResolvedData& data) {
     const std::pair<const char*, std::vector<std::string>> named[] = {
         {"--one-sample", request.oneSample}, {"--related", request.related}, {"--independent", request.independent},
         {"--group", {request.group}}, {"--case-id", {request.caseId}}};
     for (const auto& [option, fields] : named) {
         for (const std::string& field : fields) {
-            if (!field.empty() && data.Find(field) == nullptr) throw InputError(std::string(option) + ": " + NotAColumn(field, data.fileName, ColumnNames(data)));
+            if (!field.empty() && data.Find(field) == nullptr) throw InputError(std::string(option) + ": " + NotAColumn(field, data.fileName, data.columnNames));
         }
     }
 }
 
-CsvTable ReadData(const CommandLine& line) {
-    if (line.data == "-") return ReadCsvStream(STDIN_FILENO, kStandardInputName, line.csv);
-    return ReadCsvFile(line.data, line.csv);
+CsvTable ReadData(const CommandLine& line, const CsvColumnChoice& choice) {
+    if (line.data == "-") return ReadCsvStream(STDIN_FILENO, kStandardInputName, line.csv, choice);
+    return ReadCsvFile(line.data, line.csv, choice);
 }
 
 // The fields the command line names for analysis (empty with --params: every column counts).
@@ -47,11 +42,24 @@ std::vector<std::string> AnalysedFields(const AnalysisRequest& request) {
 
 }  // namespace
 
-ResolvedData LoadData(const CommandLine& line, std::ostream* notes) {
-    const CsvTable table = ReadData(line);
-    std::vector<ColumnProfile> profiles = ProfileColumns(table);
+ResolvedData LoadData(const CommandLine& line, std::ostream* notes, const std::function<bool()>& cancelled) {
+    // The model file says which columns are weights or texts before the data are read; its errors come after the data's.
+    std::string modelText;
+    std::string modelProblem;
+    if (!line.model.empty()) {
+        try {
+            modelText = ReadTextFile(line.model, "model file");
+        } catch (const InputError& error) {
+            modelProblem = error.what();
+        }
+    }
+    CsvColumnChoice choice = ChooseColumns(line, modelText);
+    choice.cancelled = cancelled;
+    CsvTable table = ReadData(line, choice);
+    const std::vector<ColumnProfile> profiles = ProfileColumns(table);
     DataModel model = InferModel(table, profiles);
-    if (!line.model.empty()) ApplyModelFile(model, line.model);
+    if (!modelProblem.empty()) throw InputError(modelProblem);
+    if (!line.model.empty()) ApplyModelText(model, modelText, line.model);
     ApplyDefaultLevels(model, profiles, line.overrides);
     ApplyFieldOverrides(model, line.overrides, table.fileName);
     if (notes != nullptr) {

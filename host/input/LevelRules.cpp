@@ -43,7 +43,7 @@ std::vector<std::string> LevelNotes(const DataModel& model, const std::vector<Co
         const FieldDefinition& field = model.fields[c];
         const ColumnProfile& profile = profiles[c];
         if (!analysed.empty() && !Contains(analysed, field.name)) continue;
-        if (LevelChosen(field, model, overrides) || !profile.numeric || profile.manyValues) continue;
+        if (!profile.read || LevelChosen(field, model, overrides) || !profile.numeric || profile.manyValues) continue;
         const std::string name = Quoted(field.name);
         if (IsFlag(profile)) {
             notes.push_back("column " + name + " holds two values only (" + ValueList(profile.fewValues) +

@@ -21,6 +21,21 @@ void NoteValue(ColumnProfile& profile, double value) {
     profile.fewValues.push_back(value);
 }
 
+// A text column's distinct texts read as numbers: whether each is one, and its value.
+struct TextNumbers {
+    std::vector<char> isNumber;
+    std::vector<double> values;
+};
+
+TextNumbers ReadTextNumbers(const CsvTable& table, std::size_t column) {
+    const TextDictionary& texts = table.columns[column].texts;
+    TextNumbers numbers{std::vector<char>(texts.Size()), std::vector<double>(texts.Size())};
+    for (std::size_t id = 0; id < texts.Size(); ++id) {
+        numbers.isNumber[id] = ParseNumber(texts.Text(static_cast<std::int32_t>(id)), numbers.values[id], table.decimal);
+    }
+    return numbers;
+}
+
 // The distinct texts of a column that are no numbers, while there are at most `limit`; the
 // count of number cells; the row of the first text.
 struct TextCells {
@@ -32,21 +47,58 @@ struct TextCells {
 
 TextCells CollectTexts(const CsvTable& table, std::size_t column, std::size_t limit) {
     TextCells found;
-    const std::vector<CsvCell>& cells = table.columns[column];
-    for (std::size_t row = 0; row < cells.size() && !found.more; ++row) {
-        if (cells[row].IsMissing()) continue;
-        const std::string_view text = table.Text(cells[row]);
-        double value = 0;
-        if (ParseNumber(text, value, table.decimal)) {
+    const CsvColumn& cells = table.columns[column];
+    const TextNumbers numbers = ReadTextNumbers(table, column);
+    for (std::size_t row = 0; row < cells.codes.size() && !found.more; ++row) {
+        const std::int32_t code = cells.codes[row];
+        if (code < 0) continue;
+        if (numbers.isNumber[static_cast<std::size_t>(code)]) {
             ++found.numbers;
             continue;
         }
+        const std::string_view text = cells.texts.Text(code);
         if (found.texts.empty()) found.firstRow = row;
         if (std::find(found.texts.begin(), found.texts.end(), text) != found.texts.end()) continue;
         if (found.texts.size() == limit) found.more = true;
         else found.texts.push_back(text);
     }
     return found;
+}
+
+void NoteNumber(ColumnProfile& profile, double value) {
+    profile.integral = profile.integral && IsIntegral(value);
+    if (!profile.manyValues) NoteValue(profile, value);
+}
+
+ColumnProfile ProfileNumbers(const std::vector<double>& numbers) {
+    ColumnProfile profile;
+    for (const double value : numbers) {
+        if (value != CF_SYSMIS) NoteNumber(profile, value);
+    }
+    return profile;
+}
+
+// A text column is numeric when every text reads as a number (its storage asked for texts); else
+// it tells where the first text is and whether numbers came before it.
+ColumnProfile ProfileTexts(const CsvTable& table, std::size_t column) {
+    ColumnProfile profile;
+    const TextNumbers numbers = ReadTextNumbers(table, column);
+    const std::vector<std::int32_t>& codes = table.columns[column].codes;
+    bool sawNumber = false;
+    for (std::size_t row = 0; row < codes.size(); ++row) {
+        if (codes[row] < 0) continue;
+        if (!numbers.isNumber[static_cast<std::size_t>(codes[row])]) {
+            profile.numeric = false;
+            profile.integral = false;
+            profile.mixed = sawNumber;
+            profile.firstTextRow = row;
+            return profile;
+        }
+        sawNumber = true;
+    }
+    // The distinct values in first-seen order are those of the distinct texts.
+    for (const double value : numbers.values) NoteNumber(profile, value);
+    return profile;
 }
 
 std::string QuotedList(const std::vector<std::string_view>& texts, const char* separator) {
@@ -64,28 +116,14 @@ std::string MarkerList(const std::vector<std::string_view>& texts) {
 }  // namespace
 
 ColumnProfile ProfileColumn(const CsvTable& table, std::size_t column) {
-    ColumnProfile profile;
-    const std::vector<CsvCell>& cells = table.columns[column];
-    profile.numbers.resize(cells.size());
-    bool sawNumber = false;
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        double value = CF_SYSMIS;
-        if (!cells[row].IsMissing()) {
-            if (!ParseNumber(table.Text(cells[row]), value, table.decimal)) {
-                profile.numeric = false;
-                profile.integral = false;
-                profile.mixed = sawNumber;
-                profile.firstTextRow = row;
-                profile.numbers = {};
-                return profile;
-            }
-            sawNumber = true;
-            profile.integral = profile.integral && IsIntegral(value);
-            if (!profile.manyValues) NoteValue(profile, value);
-        }
-        profile.numbers[row] = value;
+    switch (table.columns[column].kind) {
+        case ColumnKind::Numbers: return ProfileNumbers(table.columns[column].numbers);
+        case ColumnKind::Texts: return ProfileTexts(table, column);
+        case ColumnKind::Unread: break;
     }
-    return profile;
+    ColumnProfile unread;
+    unread.read = false;
+    return unread;
 }
 
 std::vector<ColumnProfile> ProfileColumns(const CsvTable& table) {
@@ -117,10 +155,10 @@ std::vector<std::string> InferenceNotes(const CsvTable& table, const std::vector
     // So few distinct texts among numbers look like missing-value markers.
     constexpr std::size_t kMarkers = 3;
     for (std::size_t c = 0; c < profiles.size(); ++c) {
-        if (profiles[c].numeric || IsNumeric(model.fields[c].storage)) continue;
+        if (!profiles[c].read || profiles[c].numeric || IsNumeric(model.fields[c].storage)) continue;
         const TextCells cells = CollectTexts(table, c, kMarkers);
         if (cells.numbers == 0) continue;
-        const std::string where = FormatPosition({table.fileName, table.rowLines[cells.firstRow], 0}) + "column " + Quoted(table.names[c]);
+        const std::string where = FormatPosition({table.fileName, table.rowLines.Line(cells.firstRow), 0}) + "column " + Quoted(table.names[c]);
         if (cells.more) {
             if (profiles[c].mixed) notes.push_back(where + " holds numbers but also the text " + Quoted(std::string(cells.texts.front())) + ", so it is read as a nominal text field");
             continue;

@@ -11,11 +11,11 @@
 #include "host/input/DataModel.h"
 
 struct ColumnProfile {
+    bool read = true;                // false: a column the analysis does not need, never looked at
     bool numeric = true;
     bool integral = true;
     bool mixed = false;              // numbers first, then a text cell
     std::uint64_t firstTextRow = 0;  // valid when !numeric
-    std::vector<double> numbers;     // the parsed values (missing as the system-missing value) when numeric
     // The distinct values of a numeric column while there are few of them (kFewValues at most);
     // `manyValues` once there are more.
     std::vector<double> fewValues;

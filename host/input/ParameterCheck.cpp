@@ -100,9 +100,7 @@ private:
 
     void CheckField(const pugi::xml_node& node, std::string_view field) const {
         if (field.empty() || data_.Find(field) != nullptr) return;
-        std::vector<std::string> columns;
-        for (const ResolvedField& column : data_.fields) columns.push_back(column.name);
-        Fail(node, Describe(node.name() == std::string_view("item") ? node.parent() : node) + ": " + NotAColumn(std::string(field), data_.fileName, columns));
+        Fail(node, Describe(node.name() == std::string_view("item") ? node.parent() : node) + ": " + NotAColumn(std::string(field), data_.fileName, data_.columnNames));
     }
 };
 

@@ -20,3 +20,10 @@ const ResolvedField* ResolvedData::Find(std::string_view name) const {
     }
     return nullptr;
 }
+
+void ResolvedData::ReleaseValues() {
+    for (ResolvedField& field : fields) {
+        std::vector<double>().swap(field.values);
+        std::vector<std::int32_t>().swap(field.codes);
+    }
+}

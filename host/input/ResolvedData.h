@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/input/DataModel.h"
+#include "host/input/RowLines.h"
 
 struct ResolvedCategory {
     double number = 0;  // numeric fields
@@ -36,10 +37,14 @@ struct ResolvedField {
 
 struct ResolvedData {
     std::string fileName;
-    std::vector<ResolvedField> fields;  // in column order
-    std::string weightField;            // empty when none
-    std::vector<std::uint64_t> rowLines;
+    std::vector<ResolvedField> fields;     // the columns read for the analysis, in column order
+    std::vector<std::string> columnNames;  // every column of the file, for messages
+    std::string weightField;               // empty when none
+    RowLines rowLines;
 
-    std::size_t RowCount() const { return rowLines.size(); }
+    std::size_t RowCount() const { return rowLines.Size(); }
     const ResolvedField* Find(std::string_view name) const;
+    // Lets go of every field's values and codes once the records are prepared from them; the
+    // names, levels and categories stay for messages.
+    void ReleaseValues();
 };

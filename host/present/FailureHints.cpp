@@ -13,11 +13,7 @@ constexpr int kNoAnalysisField = 220010;
 constexpr int kUnknownField = 220011;
 constexpr int kNoRecordRead = 240037;
 
-std::string Columns(const ResolvedData& data) {
-    std::vector<std::string> names;
-    for (const ResolvedField& field : data.fields) names.push_back(field.name);
-    return ListNames(names);
-}
+std::string Columns(const ResolvedData& data) { return ListNames(data.columnNames); }
 
 void AddUnknown(std::vector<std::string>& hints, const std::vector<std::string>& names, const char* option, const ResolvedData& data) {
     for (const std::string& name : names) {

@@ -10,6 +10,7 @@
 #include "CrossCheck.h"
 #include "host/input/CsvReader.h"
 #include "host/input/ModelInference.h"
+#include "cfapi/cf_api.h"
 
 namespace {
 
@@ -39,17 +40,19 @@ std::string Describe(const CsvTable& table) {
     std::string text;
     for (std::size_t c = 0; c < table.names.size(); ++c) {
         text += table.names[c] + (profiles[c].numeric ? "\tnum\t" : "\ttext\t");
+        const CsvColumn& column = table.columns[c];
         for (std::size_t row = 0; row < table.RowCount(); ++row) {
-            const CsvCell cell = table.columns[c][row];
             text += row ? "|" : "";
-            text += cell.IsMissing() ? "<NA>" : profiles[c].numeric ? Number(profiles[c].numbers[row]) : std::string(table.Text(cell));
+            if (column.kind == ColumnKind::Numbers) text += column.numbers[row] == CF_SYSMIS ? "<NA>" : Number(column.numbers[row]);
+            else text += column.codes[row] < 0 ? "<NA>" : std::string(table.Text(c, row));
         }
         text += '\n';
     }
     text += "rows";
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         text += row ? "|" : "\t";
-        text += table.rowLabels.empty() ? std::to_string(row + 1) : std::string(table.Text(table.rowLabels[row]));
+        const CsvColumn& labels = table.rowLabels;
+        text += labels.kind != ColumnKind::Texts ? std::to_string(row + 1) : labels.texts.Text(labels.codes[row]);
     }
     return text + '\n';
 }

@@ -10,14 +10,23 @@
 
 namespace {
 
+// Every column kept as texts, so that the cells show as written.
+CsvColumnChoice AsTexts() {
+    CsvColumnChoice choice;
+    choice.allTexts = true;
+    return choice;
+}
+
+CsvTable ParseTexts(std::string_view text, const CsvFormat& format = {}) { return ParseCsvText(text, "t.csv", format, AsTexts()); }
+
 // The table as text: "name=cell|cell;name=..." with <NA> for a missing cell.
 std::string Dump(const CsvTable& table) {
     std::string text;
     for (std::size_t c = 0; c < table.names.size(); ++c) {
         text += (c ? ";" : "") + table.names[c] + "=";
         for (std::size_t r = 0; r < table.RowCount(); ++r) {
-            const CsvCell cell = table.columns[c][r];
-            text += (r ? "|" : "") + (cell.IsMissing() ? std::string("<NA>") : std::string(table.Text(cell)));
+            const bool missing = table.columns[c].codes[r] < 0;
+            text += (r ? "|" : "") + (missing ? std::string("<NA>") : std::string(table.Text(c, r)));
         }
     }
     return text;
@@ -35,9 +44,9 @@ void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.what; }
 class CsvGood : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(CsvGood, ReadsCellsAndRecordLines) {
-    const CsvTable table = ParseCsvText(GetParam().input, "t.csv");
+    const CsvTable table = ParseTexts(GetParam().input);
     EXPECT_EQ(Dump(table), GetParam().table);
-    EXPECT_EQ(table.rowLines, GetParam().lines);
+    EXPECT_EQ(table.rowLines.All(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,17 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
     ReadableCaseName());
 
 TEST(CsvFormats, RowNamesDelimitersAndMarkers) {
-    const CsvTable labelled = ParseCsvText("\"\",\"v\",w\n\"r1\",1,NA\nr2,2,x\n", "t.csv");
+    const CsvTable labelled = ParseTexts("\"\",\"v\",w\n\"r1\",1,NA\nr2,2,x\n");
     EXPECT_EQ(Dump(labelled), "v=1|2;w=<NA>|x");
-    ASSERT_EQ(labelled.rowLabels.size(), 2u);
-    EXPECT_EQ(labelled.Text(labelled.rowLabels[1]), "r2");
+    ASSERT_EQ(labelled.rowLabels.codes.size(), 2u);
+    EXPECT_EQ(labelled.rowLabels.texts.Text(labelled.rowLabels.codes[1]), "r2");
 
-    const CsvTable semicolons = ParseCsvText("a;b\n1,5;.\n\"x;y\";-\n", "t.csv", CsvFormat{0, ',', {".", "-"}});
+    const CsvTable semicolons = ParseTexts("a;b\n1,5;.\n\"x;y\";-\n", CsvFormat{0, ',', {".", "-"}});
     EXPECT_EQ(semicolons.delimiter, ';');
     EXPECT_EQ(Dump(semicolons), "a=1,5|x;y;b=<NA>|<NA>");
     // A marker is missing only unquoted, as NA is.
-    EXPECT_EQ(Dump(ParseCsvText("a\n\".\"\n.\n", "t.csv", CsvFormat{0, '.', {"."}})), "a=.|<NA>");
-    EXPECT_EQ(Dump(ParseCsvText("a\tb;c\n1\t2;3\n", "t.csv", CsvFormat{'\t', '.', {}})), "a=1;b;c=2;3");
+    EXPECT_EQ(Dump(ParseTexts("a\n\".\"\n.\n", CsvFormat{0, '.', {"."}})), "a=.|<NA>");
+    EXPECT_EQ(Dump(ParseTexts("a\tb;c\n1\t2;3\n", CsvFormat{'\t', '.', {}})), "a=1;b;c=2;3");
 
     try {
         ParseCsvText("a,b\n1,5\n", "t.csv", CsvFormat{0, ',', {}});
@@ -126,7 +135,7 @@ TEST(CsvFormats, RowNamesDelimitersAndMarkers) {
 TEST(CsvFile, ReadsAFileAndNamesAMissingOne) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "csv_reader_test.csv";
     std::ofstream(path, std::ios::binary) << "x,y\n1,\"a\"\"b\"\n";
-    const CsvTable table = ReadCsvFile(path.string());
+    const CsvTable table = ReadCsvFile(path.string(), {}, AsTexts());
     EXPECT_EQ(Dump(table), "x=1;y=a\"b");
     std::filesystem::remove(path);
     try {

@@ -12,7 +12,7 @@
 #include "host/input/ModelInference.h"
 
 inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelXml = "", const FieldOverrides& overrides = {}) {
-    const CsvTable table = ParseCsvText(csv, "d.csv");
+    CsvTable table = ParseCsvText(csv, "d.csv");
     std::vector<ColumnProfile> profiles = ProfileColumns(table);
     DataModel model = InferModel(table, profiles);
     if (!modelXml.empty()) ApplyModelText(model, modelXml, "m.xml");

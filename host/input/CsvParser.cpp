@@ -1,0 +1,296 @@
+#include "host/input/CsvParser.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "algcore/NumberText.h"
+#include "cfapi/cf_api.h"
+#include "host/cli/HostError.h"
+#include "host/input/CsvTable.h"
+#include "host/input/Utf8.h"
+
+namespace {
+
+constexpr std::size_t kCheckChunk = std::size_t{1} << 20;   // text checked this far ahead, while it is in cache
+constexpr std::size_t kReleaseStep = std::size_t{4} << 20;   // pages handed back in steps of this
+constexpr std::size_t kCancelEvery = std::size_t{1} << 14;   // records between looks at the cancel flag
+
+// Ends a range at its first fault (kept in the parser).
+struct Stop {};
+
+class Parser {
+public:
+    Parser(const ParseSetup& setup, std::size_t begin, std::size_t checkEnd)
+        : setup_(setup), data_(setup.source->Text().data()), size_(setup.source->Text().size()), pos_(begin), lineStart_(begin),
+          checkedEnd_(begin), checkEnd_(checkEnd), releasedEnd_(begin), delimiter_(setup.delimiter) {}
+
+    ParsedRange Records(std::vector<CellMode> modes, std::size_t stop, std::size_t rowsHint);
+    CsvHeader Header(const std::string& fileName);
+
+private:
+    const ParseSetup& setup_;
+    const char* data_;
+    std::size_t size_;
+    std::size_t pos_;
+    std::uint64_t line_ = 1;
+    std::size_t lineStart_;
+    std::size_t checkedEnd_;
+    std::size_t checkEnd_;
+    std::size_t releasedEnd_;
+    char delimiter_;
+    std::string scratch_;  // a quoted field with doubled quotes, unescaped
+    std::optional<CsvFault> fault_;
+    std::size_t textFault_ = std::string_view::npos;
+    std::string textProblem_;
+
+    // Fails at `offset`, which lies on line `line` starting at `lineStart`.
+    [[noreturn]] void Fail(std::size_t offset, std::uint64_t line, std::size_t lineStart, std::string message) {
+        const TextPoint point = PointOf(std::string_view(data_ + lineStart, offset - lineStart), offset - lineStart);
+        fault_ = CsvFault{line, point.column, std::move(message)};
+        throw Stop{};
+    }
+    [[noreturn]] void Fail(std::size_t offset, std::string message) { Fail(offset, line_, lineStart_, std::move(message)); }
+
+    bool AtLineEnd(std::size_t i) const {
+        return i < size_ && (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 == size_ || data_[i + 1] == '\n')));
+    }
+    // Steps over the line break at pos_ (LF or CRLF).
+    void ConsumeLineEnd() {
+        pos_ += data_[pos_] == '\r' ? 2 : 1;
+        if (pos_ > size_) pos_ = size_;
+        ++line_;
+        lineStart_ = pos_;
+    }
+    // True when a record starts at pos_.
+    bool SkipEmptyLines() {
+        while (AtLineEnd(pos_)) ConsumeLineEnd();
+        return pos_ < size_;
+    }
+    void CountLines(std::size_t from, std::size_t to) {
+        while (const void* found = std::memchr(data_ + from, '\n', to - from)) {
+            from = static_cast<std::size_t>(static_cast<const char*>(found) - data_) + 1;
+            ++line_;
+            lineStart_ = from;
+        }
+    }
+
+    bool IsNaMarker(std::string_view text) const {
+        if (text == "NA") return true;
+        for (const std::string& marker : *setup_.naValues) {
+            if (marker == text) return true;
+        }
+        return false;
+    }
+
+    std::string_view ReadField(bool& missing) { return pos_ < size_ && data_[pos_] == '"' ? ReadQuoted(missing) : ReadUnquoted(missing); }
+    std::string_view ReadUnquoted(bool& missing);
+    std::string_view ReadQuoted(bool& missing);
+    // After a field: true when another field follows (a delimiter was consumed).
+    bool NextField() {
+        if (pos_ < size_ && data_[pos_] == delimiter_) {
+            ++pos_;
+            return true;
+        }
+        if (pos_ < size_) ConsumeLineEnd();
+        return false;
+    }
+
+    void ReadRecord(ParsedRange& out, std::vector<CellMode>& modes);
+    void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool missing) const;
+
+    void CheckChunk();
+    void CheckRest() {
+        while (checkedEnd_ < checkEnd_) CheckChunk();
+    }
+    void Maintain(std::size_t record) {
+        if (pos_ + kCheckChunk / 2 > checkedEnd_ && checkedEnd_ < checkEnd_) CheckChunk();
+        if (pos_ > releasedEnd_ + kReleaseStep) {
+            setup_.source->Release(releasedEnd_, lineStart_);
+            releasedEnd_ = lineStart_;
+        }
+        if (record % kCancelEvery == 0 && setup_.cancelled != nullptr && *setup_.cancelled && (*setup_.cancelled)()) throw ReadCancelled{};
+    }
+};
+
+std::string_view Parser::ReadUnquoted(bool& missing) {
+    const std::size_t start = pos_;
+    const char* p = data_ + pos_;
+    const char* const end = data_ + size_;
+    const char delimiter = delimiter_;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == delimiter || c == '\n') break;
+        if (c == '\r' && (p + 1 == end || p[1] == '\n')) break;
+    }
+    pos_ = static_cast<std::size_t>(p - data_);
+    const std::string_view text(data_ + start, pos_ - start);
+    missing = text.empty() || IsNaMarker(text);
+    return text;
+}
+
+std::string_view Parser::ReadQuoted(bool& missing) {
+    const std::size_t open = pos_;
+    const std::uint64_t openLine = line_;
+    const std::size_t openLineStart = lineStart_;
+    const std::size_t start = ++pos_;
+    bool escaped = false;
+    std::size_t close = 0;
+    for (;;) {
+        const void* found = std::memchr(data_ + pos_, '"', size_ - pos_);
+        if (found == nullptr) Fail(open, openLine, openLineStart, "unterminated quoted field (the quote opened here is never closed)");
+        const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
+        CountLines(pos_, quote);
+        if (quote + 1 < size_ && data_[quote + 1] == '"') {
+            if (!escaped) scratch_.clear();
+            scratch_.append(data_ + pos_, quote + 1 - pos_);  // the text and one quote
+            escaped = true;
+            pos_ = quote + 2;
+            continue;
+        }
+        if (escaped) scratch_.append(data_ + pos_, quote - pos_);
+        close = quote;
+        pos_ = quote + 1;
+        break;
+    }
+    if (pos_ < size_ && data_[pos_] != delimiter_ && !AtLineEnd(pos_)) Fail(pos_, "unexpected character after the closing quote of a field");
+    const std::string_view text = escaped ? std::string_view(scratch_) : std::string_view(data_ + start, close - start);
+    missing = text.empty();
+    return text;
+}
+
+void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool missing) const {
+    if (mode == CellMode::Number) {
+        double value = CF_SYSMIS;
+        if (missing || ParseNumber(text, value, setup_.decimal)) {
+            column.numbers.push_back(value);
+            return;
+        }
+        column.notNumbers = true;
+        column.numbers = {};
+        mode = CellMode::Skip;
+    } else if (mode == CellMode::Text) {
+        column.codes.push_back(missing ? -1 : column.texts.Add(text));
+    }
+}
+
+void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
+    const std::uint64_t recordLine = line_;
+    const std::size_t count = modes.size();
+    std::size_t field = 0;
+    do {
+        if (field == count) Fail(pos_, "record has more fields than the header's " + std::to_string(count));
+        bool missing = false;
+        const std::string_view text = ReadField(missing);
+        if (modes[field] != CellMode::Skip) Keep(out.columns[field], modes[field], text, missing);
+        ++field;
+    } while (NextField());
+    if (field != count) {
+        fault_ = CsvFault{recordLine, 0, "record has " + std::to_string(field) + " field" + (field == 1 ? "" : "s") + ", the header has " + std::to_string(count)};
+        throw Stop{};
+    }
+    out.lines.Add(recordLine);
+}
+
+// Checks the next piece of text, ending it after a line break so that no character is cut.
+void Parser::CheckChunk() {
+    std::size_t next = std::min(checkedEnd_ + kCheckChunk, checkEnd_);
+    if (next < checkEnd_) {
+        const void* found = std::memchr(data_ + next, '\n', checkEnd_ - next);
+        next = found == nullptr ? checkEnd_ : static_cast<std::size_t>(static_cast<const char*>(found) - data_) + 1;
+    }
+    const TextFault fault = FindTextFault(std::string_view(data_ + checkedEnd_, next - checkedEnd_));
+    if (fault.offset != std::string_view::npos) {
+        textFault_ = checkedEnd_ + fault.offset;
+        textProblem_ = fault.problem;
+        checkedEnd_ = checkEnd_;
+        throw Stop{};
+    }
+    checkedEnd_ = next;
+}
+
+ParsedRange Parser::Records(std::vector<CellMode> modes, std::size_t stop, std::size_t rowsHint) {
+    ParsedRange out;
+    out.columns.resize(modes.size());
+    for (std::size_t c = 0; c < modes.size(); ++c) {
+        out.columns[c].mode = modes[c];
+        if (modes[c] == CellMode::Number) out.columns[c].numbers.reserve(rowsHint);
+        if (modes[c] == CellMode::Text) out.columns[c].codes.reserve(rowsHint);
+    }
+    try {
+        try {
+            for (std::size_t record = 0; SkipEmptyLines() && pos_ < stop; ++record) {
+                Maintain(record);
+                ReadRecord(out, modes);
+            }
+            CheckRest();
+        } catch (const Stop&) {
+            // A structural fault counts only when no text fault comes before or after it.
+            if (textFault_ == std::string_view::npos) CheckRest();
+        }
+    } catch (const Stop&) {
+    } catch (const ReadCancelled&) {
+        out.cancelled = true;
+    }
+    setup_.source->Release(releasedEnd_, pos_);
+    out.end = pos_;
+    out.endLine = line_;
+    out.fault = std::move(fault_);
+    out.textFault = textFault_;
+    out.textProblem = std::move(textProblem_);
+    return out;
+}
+
+CsvHeader Parser::Header(const std::string& fileName) {
+    const std::size_t begin = pos_;
+    const auto fail = [&](const SourcePosition& where, const std::string& message) {
+        ThrowTextFault(std::string_view(data_, size_), begin, size_, fileName);
+        throw InputError(where, message);
+    };
+    if (!SkipEmptyLines()) fail(SourcePosition{fileName, 0, 0}, "the file is empty (a header row naming the columns is expected)");
+    CsvHeader header;
+    std::unordered_set<std::string> seen;
+    try {
+        do {
+            const std::size_t fieldStart = pos_;
+            const std::uint64_t fieldLine = line_;
+            const std::size_t fieldLineStart = lineStart_;
+            const bool quoted = data_[pos_] == '"';
+            bool missing = false;
+            // An unquoted NA or missing-value marker is a fine name; only an empty one is none.
+            std::string name(ReadField(missing));
+            if (quoted && missing) name.clear();
+            // R's write.csv heads its column of row names with an empty name.
+            if (name.empty() && header.names.empty() && pos_ < size_ && data_[pos_] == delimiter_) {
+                header.rowLabels = true;
+                header.names.emplace_back();
+                continue;
+            }
+            if (name.empty()) Fail(fieldStart, fieldLine, fieldLineStart, "column " + std::to_string(header.names.size() + 1) + " of the header has no name");
+            if (!seen.insert(name).second) Fail(fieldStart, fieldLine, fieldLineStart, "duplicate column name " + Quoted(name));
+            header.names.push_back(std::move(name));
+        } while (NextField());
+    } catch (const Stop&) {
+        fail(SourcePosition{fileName, fault_->line, fault_->column}, fault_->message);
+    }
+    header.bodyStart = pos_;
+    header.bodyLine = line_;
+    return header;
+}
+
+}  // namespace
+
+ParsedRange ParseRecords(const ParseSetup& setup, const std::vector<CellMode>& modes, std::size_t begin, std::size_t stop,
+                         std::size_t checkEnd, std::size_t rowsHint) {
+    return Parser(setup, begin, checkEnd).Records(modes, stop, rowsHint);
+}
+
+CsvHeader ParseHeader(const ParseSetup& setup, std::size_t begin, const std::string& fileName) {
+    return Parser(setup, begin, begin).Header(fileName);
+}
+
+void ThrowTextFault(std::string_view text, std::size_t from, std::size_t to, const std::string& fileName) {
+    const TextFault fault = FindTextFault(text.substr(from, to - from));
+    if (fault.offset == std::string_view::npos) return;
+    const TextPoint point = PointOf(text, from + fault.offset);
+    throw InputError(SourcePosition{fileName, point.line, point.column}, fault.problem);
+}
