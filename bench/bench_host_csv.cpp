@@ -1,5 +1,7 @@
-// Reading and parsing a large CSV file as `npar` does before a run: the RFC 4180 reader, then
-// the number parsing of every column (level inference).
+// Reading and parsing a large CSV file as `npar` does before a run: the RFC 4180 reader with
+// every column kept (numbers parsed, texts coded) and their level inference, or with only the
+// one column an analysis of one field keeps (the others checked only); in one reading or in two
+// halves at once.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -42,11 +44,16 @@ const std::filesystem::path& TestFile() {
     return path;
 }
 
+// Arguments: 1 to keep every column (else the score only), 1 to read in two halves at once.
 void BM_ReadCsvAndInfer(benchmark::State& state) {
     const std::filesystem::path& path = TestFile();
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    CsvColumnChoice choice;
+    choice.all = state.range(0) != 0;
+    choice.names = {"score"};
+    if (state.range(1) == 0) choice.halvesFrom = std::size_t{1} << 40;
     for (auto _ : state) {
-        const CsvTable table = ReadCsvFile(path.string());
+        const CsvTable table = ReadCsvFile(path.string(), {}, choice);
         const std::vector<ColumnProfile> profiles = ProfileColumns(table);
         benchmark::DoNotOptimize(profiles.data());
         if (table.RowCount() != kRows) state.SkipWithError("wrong number of records");
@@ -54,7 +61,7 @@ void BM_ReadCsvAndInfer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
 }
-BENCHMARK(BM_ReadCsvAndInfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadCsvAndInfer)->ArgNames({"all", "halves"})->Args({1, 0})->Args({1, 1})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // By name: a run whose filter selects no benchmark must not write the file only to remove it.
 struct RemoveFile {

@@ -1,8 +1,11 @@
 // The host's CSV reader on arbitrary bytes: it either refuses them with an input error or
-// returns a table whose rows all have the header's width, and profiling the columns of that
-// table and inferring their model never fails in any other way.
+// returns a table whose columns all hold a value per record; read in two halves at once it gives
+// the same table or the same error as one reading; keeping one column keeps it as before; and
+// profiling the columns and inferring their model never fails in any other way.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "FuzzCheck.h"
@@ -10,13 +13,61 @@
 #include "host/input/CsvReader.h"
 #include "host/input/ModelInference.h"
 
+namespace {
+
+bool SameColumn(const CsvColumn& a, const CsvColumn& b) {
+    if (a.kind != b.kind || a.codes != b.codes || a.texts.Size() != b.texts.Size() || a.numbers.size() != b.numbers.size()) return false;
+    if (!a.numbers.empty() && std::memcmp(a.numbers.data(), b.numbers.data(), a.numbers.size() * sizeof(double)) != 0) return false;
+    for (std::size_t id = 0; id < a.texts.Size(); ++id) {
+        if (a.texts.Text(static_cast<std::int32_t>(id)) != b.texts.Text(static_cast<std::int32_t>(id))) return false;
+    }
+    return true;
+}
+
+bool SameTable(const CsvTable& a, const CsvTable& b) {
+    if (a.names != b.names || a.rowLines.All() != b.rowLines.All() || !SameColumn(a.rowLabels, b.rowLabels)) return false;
+    for (std::size_t c = 0; c < a.columns.size(); ++c) {
+        if (!SameColumn(a.columns[c], b.columns[c])) return false;
+    }
+    return true;
+}
+
+CsvColumnChoice Halves(std::size_t from) {
+    CsvColumnChoice choice;
+    choice.halvesFrom = from;
+    return choice;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string oneError;
+    CsvTable one;
     try {
-        const CsvTable table = ParseCsvText(text, "fuzz.csv");
-        std::vector<ColumnProfile> profiles = ProfileColumns(table);
-        InferModel(table, profiles);
-    } catch (const InputError&) {
+        one = ParseCsvText(text, "fuzz.csv", {}, Halves(std::size_t{1} << 40));
+    } catch (const InputError& error) {
+        oneError = error.what();
     }
+    try {
+        const CsvTable halves = ParseCsvText(text, "fuzz.csv", {}, Halves(0));
+        fuzz::Require(oneError.empty() && SameTable(one, halves), "two halves read the table one reading reads");
+    } catch (const InputError& error) {
+        fuzz::Require(oneError == error.what(), "two halves fail as one reading fails");
+    }
+    if (!oneError.empty()) return 0;
+    for (const CsvColumn& column : one.columns) {
+        const std::size_t values = column.kind == ColumnKind::Numbers ? column.numbers.size() : column.codes.size();
+        fuzz::Require(values == one.RowCount(), "a value per record");
+    }
+    if (!one.names.empty()) {
+        CsvColumnChoice last = Halves(0);
+        last.all = false;
+        last.names = {one.names.back()};
+        const CsvTable kept = ParseCsvText(text, "fuzz.csv", {}, last);
+        fuzz::Require(SameColumn(kept.columns.back(), one.columns.back()), "a column kept alone reads as before");
+    }
+    const std::vector<ColumnProfile> profiles = ProfileColumns(one);
+    InferModel(one, profiles);
     return 0;
 }

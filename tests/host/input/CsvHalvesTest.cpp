@@ -1,0 +1,173 @@
+// The reader's own mechanics: two halves read at once give the table one reading gives (a quoted
+// field across the split included), columns not kept are still checked, a column that turns out
+// to hold text is read again as written, and faults keep their file order and exact lines.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cfapi/cf_api.h"
+#include "host/cli/HostError.h"
+#include "host/input/CsvReader.h"
+
+namespace {
+
+CsvColumnChoice Choice(std::size_t halvesFrom, std::vector<std::string> names = {}) {
+    CsvColumnChoice choice;
+    choice.halvesFrom = halvesFrom;
+    choice.all = names.empty();
+    choice.names = std::move(names);
+    return choice;
+}
+
+constexpr std::size_t kAlwaysHalves = 0;
+constexpr std::size_t kNeverHalves = std::size_t{1} << 40;
+
+std::string DescribeColumn(const CsvColumn& column) {
+    std::string text;
+    switch (column.kind) {
+        case ColumnKind::Unread: return "unread";
+        case ColumnKind::Numbers:
+            for (const double value : column.numbers) {
+                char number[40];
+                std::snprintf(number, sizeof number, "%.17g", value);
+                text += value == CF_SYSMIS ? std::string("<NA> ") : std::string(number) + " ";
+            }
+            return "numbers: " + text;
+        case ColumnKind::Texts:
+            for (std::size_t id = 0; id < column.texts.Size(); ++id) text += "[" + column.texts.Text(static_cast<std::int32_t>(id)) + "]";
+            text += " codes:";
+            for (const std::int32_t code : column.codes) text += " " + std::to_string(code);
+            return "texts: " + text;
+    }
+    return "";
+}
+
+// Everything the table holds, texts in their dictionary order.
+std::string Describe(const CsvTable& table) {
+    std::string text = "delimiter " + std::string(1, table.delimiter) + "\n";
+    for (std::size_t c = 0; c < table.names.size(); ++c) text += table.names[c] + ": " + DescribeColumn(table.columns[c]) + "\n";
+    text += "labels: " + DescribeColumn(table.rowLabels) + "\nlines:";
+    for (const std::uint64_t line : table.rowLines.All()) text += " " + std::to_string(line);
+    return text;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+struct SameCase {
+    const char* what;
+    std::string csv;
+    CsvFormat format;
+    std::vector<std::string> names;  // empty: every column
+    std::string expected;            // a piece of the description that must be there
+};
+
+void PrintTo(const SameCase& c, std::ostream* os) { *os << c.what; }
+
+class Halves : public testing::TestWithParam<SameCase> {};
+
+TEST_P(Halves, GiveTheTableOneReadingGives) {
+    const SameCase& c = GetParam();
+    const CsvTable whole = ParseCsvText(c.csv, "h.csv", c.format, Choice(kNeverHalves, c.names));
+    const CsvTable halves = ParseCsvText(c.csv, "h.csv", c.format, Choice(kAlwaysHalves, c.names));
+    EXPECT_EQ(Describe(halves), Describe(whole));
+    EXPECT_NE(Describe(whole).find(c.expected), std::string::npos) << Describe(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Halves,
+    testing::Values(
+        // The middle of the records falls inside the quoted field: its lines look like records.
+        SameCase{"a quoted field with line breaks across the split",
+                 "a,b\n" + Repeat("1,x\n", 4) + "2,\"" + Repeat("3,y\n", 12) + "\"\n" + Repeat("4,z\n", 4), {}, {},
+                 "lines: 2 3 4 5 6 19 20 21 22"},
+        SameCase{"categories keep their first-seen order over both halves",
+                 "g,x\n" + Repeat("b,1\na,2\n", 4) + Repeat("c,3\nb,4\nd,5\n", 4), {}, {},
+                 "g: texts: [b][a][c][d]"},
+        SameCase{"a column turning to text in the second half is read again as written",
+                 "x,y\n" + Repeat("1.0,5\n", 6) + Repeat("2,oops\n", 2) + Repeat("7,NA\n", 4), {}, {},
+                 "y: texts: [5][oops] codes: 0 0 0 0 0 0 1 1 -1 -1 -1 -1"},
+        SameCase{"CRLF, a byte-order mark and empty lines",
+                 "\xEF\xBB\xBF" "a,b\r\n" + Repeat("1,2\r\n\r\n", 6) + Repeat("3,4\r\n", 6), {}, {},
+                 "lines: 2 4 6 8 10 12 14 15 16 17 18 19"},
+        SameCase{"R's row names",
+                 "\"\",\"v\"\n" + Repeat("\"r1\",1\n\"r2\",2\n", 5), {}, {}, "labels: texts: [r1][r2] codes: 0 1 0 1"},
+        SameCase{"missing-value markers and a decimal comma",
+                 "x;g\n" + Repeat("1,5;a\n.;b\n", 4) + Repeat("NA;\"NA\"\n", 3), CsvFormat{0, ',', {"."}}, {},
+                 "x: numbers: 1.5 <NA> 1.5 <NA>"},
+        SameCase{"columns not chosen are not kept",
+                 "a,b,c\n" + Repeat("1,\"x,y\",3\n", 8), {}, {"c"}, "a: unread\nb: unread\nc: numbers: 3 3"}),
+    [](const testing::TestParamInfo<SameCase>& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+struct FaultCase {
+    const char* what;
+    std::string csv;
+    std::vector<std::string> names;
+    std::string error;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+
+class Faults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, AreTheFirstInFileOrderWithTheirLines) {
+    const FaultCase& c = GetParam();
+    for (const std::size_t halvesFrom : {kNeverHalves, kAlwaysHalves}) {
+        try {
+            ParseCsvText(c.csv, "h.csv", {}, Choice(halvesFrom, c.names));
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const InputError& error) {
+            EXPECT_EQ(std::string(error.what()), c.error) << (halvesFrom == 0 ? "in halves" : "in one reading");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Faults,
+    testing::Values(
+        FaultCase{"a short record in the second half", "a,b\n" + Repeat("1,2\n", 10) + "3\n" + Repeat("1,2\n", 3), {},
+                  "h.csv:12: record has 1 field, the header has 2"},
+        FaultCase{"after a quoted field with line breaks in the first half",
+                  "a,b\n1,\"x\ny\"\n" + Repeat("1,2\n", 10) + "3,4,5\n" + Repeat("1,2\n", 3), {},
+                  "h.csv:14:5: record has more fields than the header's 2"},
+        FaultCase{"the first of two faults", "a,b\n" + Repeat("1,2\n", 3) + "1\n" + Repeat("1,2\n", 6) + "1,2,3\n", {},
+                  "h.csv:5: record has 1 field, the header has 2"},
+        FaultCase{"a text fault comes before a fault of structure", "a,b\n1\n" + Repeat("1,2\n", 10) + "1,\xFF\n", {},
+                  "h.csv:13:3: invalid UTF-8 byte"},
+        FaultCase{"a column not chosen still needs its fields", "a,b\n" + Repeat("1,2\n", 10) + "1,2,3\n", {"a"},
+                  "h.csv:12:5: record has more fields than the header's 2"},
+        FaultCase{"a column not chosen still needs closed quotes", "a,b\n" + Repeat("1,2\n", 10) + "1,\"open\n", {"a"},
+                  "h.csv:12:3: unterminated quoted field (the quote opened here is never closed)"},
+        FaultCase{"a column not chosen still needs sound text", "a,b\n" + Repeat("1,2\n", 10) + "1,x\x01\n", {"a"},
+                  "h.csv:12:4: the control character U+0001 cannot be stored in the XML result document"}),
+    [](const testing::TestParamInfo<FaultCase>& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(CsvReading, StopsWhenCancelled) {
+    CsvColumnChoice choice = Choice(kAlwaysHalves);
+    choice.cancelled = [] { return true; };
+    EXPECT_THROW(ParseCsvText("a,b\n" + Repeat("1,2\n", 100), "h.csv", {}, choice), ReadCancelled);
+}
+
+// A column read as numbers is read again as texts on demand, the other columns untouched.
+TEST(CsvReading, ReadsAColumnAgainAsTexts) {
+    CsvTable table = ParseCsvText("a,b\n1.50,x\n,y\n2,x\n", "h.csv", {}, Choice(kNeverHalves));
+    ASSERT_EQ(table.columns[0].kind, ColumnKind::Numbers);
+    ReadColumnsAsTexts(table, {0});
+    EXPECT_EQ(DescribeColumn(table.columns[0]), "texts: [1.50][2] codes: 0 -1 1");
+    EXPECT_EQ(DescribeColumn(table.columns[1]), "texts: [x][y] codes: 0 1 0");
+}
+
+}  // namespace
