@@ -85,7 +85,7 @@ private:
     void Prepare(ComponentSession& session, HostContext& context) {
         const ExecutionRequirements requirements = ParseExecutionRequirements(session.ExecutionRequirements());
         plan_ = BuildDeliveryPlan(data_, requirements);
-        records_ = planOnly_ ? NoRecords(plan_) : PrepareRecords(data_, plan_);
+        records_ = planOnly_ ? NoRecords(plan_) : TakeRecords(data_, plan_);
         data_.ReleaseValues();
         prepared_ = !planOnly_;
         context.SetRecords(std::make_unique<RecordIterator>(records_, DataModelXml(plan_.model)));

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "algcore/NumberText.h"
+#include "host/input/ByteBlocks.h"
 #include "cfapi/cf_api.h"
 #include "host/cli/HostError.h"
 #include "host/input/CsvTable.h"
@@ -82,9 +83,15 @@ private:
         return false;
     }
 
-    std::string_view ReadField(bool& missing) { return pos_ < size_ && data_[pos_] == '"' ? ReadQuoted(missing) : ReadUnquoted(missing); }
-    std::string_view ReadUnquoted(bool& missing);
-    std::string_view ReadQuoted(bool& missing);
+    // The field at pos_, unescaped when quoted.
+    std::string_view ReadField(bool& quoted) {
+        quoted = pos_ < size_ && data_[pos_] == '"';
+        return quoted ? ReadQuoted() : ReadUnquoted();
+    }
+    std::string_view ReadUnquoted();
+    std::string_view ReadQuoted();
+    // Empty, or unquoted NA or a marker of the format.
+    bool IsMissing(std::string_view text, bool quoted) const { return text.empty() || (!quoted && IsNaMarker(text)); }
     // After a field: true when another field follows (a delimiter was consumed).
     bool NextField() {
         if (pos_ < size_ && data_[pos_] == delimiter_) {
@@ -96,7 +103,7 @@ private:
     }
 
     void ReadRecord(ParsedRange& out, std::vector<CellMode>& modes);
-    void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool missing) const;
+    void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool quoted) const;
 
     void CheckChunk();
     void CheckRest() {
@@ -112,23 +119,29 @@ private:
     }
 };
 
-std::string_view Parser::ReadUnquoted(bool& missing) {
-    const std::size_t start = pos_;
-    const char* p = data_ + pos_;
-    const char* const end = data_ + size_;
-    const char delimiter = delimiter_;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == delimiter || c == '\n') break;
-        if (c == '\r' && (p + 1 == end || p[1] == '\n')) break;
+// The first delimiter, LF or CR at or after `at`, or `end`.
+const char* NextStop(const char* at, const char* end, char delimiter) {
+    using namespace byte_blocks;
+    for (; at + 8 <= end; at += 8) {
+        const std::uint64_t block = Load(at);
+        const std::uint64_t stops = BytesEqual(block, delimiter) | BytesEqual(block, '\n') | BytesEqual(block, '\r');
+        if (stops != 0) return at + FirstFlagged(stops);
     }
-    pos_ = static_cast<std::size_t>(p - data_);
-    const std::string_view text(data_ + start, pos_ - start);
-    missing = text.empty() || IsNaMarker(text);
-    return text;
+    while (at < end && *at != delimiter && *at != '\n' && *at != '\r') ++at;
+    return at;
 }
 
-std::string_view Parser::ReadQuoted(bool& missing) {
+std::string_view Parser::ReadUnquoted() {
+    const std::size_t start = pos_;
+    const char* const end = data_ + size_;
+    const char* at = NextStop(data_ + pos_, end, delimiter_);
+    // A CR that ends no line is a character of the field.
+    while (at + 1 < end && *at == '\r' && at[1] != '\n') at = NextStop(at + 1, end, delimiter_);
+    pos_ = static_cast<std::size_t>(at - data_);
+    return {data_ + start, pos_ - start};
+}
+
+std::string_view Parser::ReadQuoted() {
     const std::size_t open = pos_;
     const std::uint64_t openLine = line_;
     const std::size_t openLineStart = lineStart_;
@@ -153,12 +166,11 @@ std::string_view Parser::ReadQuoted(bool& missing) {
         break;
     }
     if (pos_ < size_ && data_[pos_] != delimiter_ && !AtLineEnd(pos_)) Fail(pos_, "unexpected character after the closing quote of a field");
-    const std::string_view text = escaped ? std::string_view(scratch_) : std::string_view(data_ + start, close - start);
-    missing = text.empty();
-    return text;
+    return escaped ? std::string_view(scratch_) : std::string_view(data_ + start, close - start);
 }
 
-void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool missing) const {
+void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool quoted) const {
+    const bool missing = IsMissing(text, quoted);
     if (mode == CellMode::Number) {
         double value = CF_SYSMIS;
         if (missing || ParseNumber(text, value, setup_.decimal)) {
@@ -179,9 +191,9 @@ void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
     std::size_t field = 0;
     do {
         if (field == count) Fail(pos_, "record has more fields than the header's " + std::to_string(count));
-        bool missing = false;
-        const std::string_view text = ReadField(missing);
-        if (modes[field] != CellMode::Skip) Keep(out.columns[field], modes[field], text, missing);
+        bool quoted = false;
+        const std::string_view text = ReadField(quoted);
+        if (modes[field] != CellMode::Skip) Keep(out.columns[field], modes[field], text, quoted);
         ++field;
     } while (NextField());
     if (field != count) {
@@ -254,11 +266,9 @@ CsvHeader Parser::Header(const std::string& fileName) {
             const std::size_t fieldStart = pos_;
             const std::uint64_t fieldLine = line_;
             const std::size_t fieldLineStart = lineStart_;
-            const bool quoted = data_[pos_] == '"';
-            bool missing = false;
+            bool quoted = false;
             // An unquoted NA or missing-value marker is a fine name; only an empty one is none.
-            std::string name(ReadField(missing));
-            if (quoted && missing) name.clear();
+            std::string name(ReadField(quoted));
             // R's write.csv heads its column of row names with an empty name.
             if (name.empty() && header.names.empty() && pos_ < size_ && data_[pos_] == delimiter_) {
                 header.rowLabels = true;

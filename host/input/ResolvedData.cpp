@@ -10,7 +10,10 @@ bool ResolvedField::IsSystemMissing(std::size_t row) const {
 
 bool ResolvedField::IsUserMissing(std::size_t row) const {
     if (Categorical()) return codes[row] >= 0 && categories[static_cast<std::size_t>(codes[row])].userMissing;
-    const double value = values[row];
+    return IsUserMissingValue(values[row]);
+}
+
+bool ResolvedField::IsUserMissingValue(double value) const {
     return value != CF_SYSMIS && std::find(missingNumbers.begin(), missingNumbers.end(), value) != missingNumbers.end();
 }
 

@@ -33,6 +33,7 @@ struct ResolvedField {
     bool Categorical() const { return IsCategorical(level); }
     bool IsSystemMissing(std::size_t row) const;
     bool IsUserMissing(std::size_t row) const;
+    bool IsUserMissingValue(double value) const;  // numeric fields
 };
 
 struct ResolvedData {

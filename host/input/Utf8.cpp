@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/input/ByteBlocks.h"
+
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -34,11 +36,13 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+using namespace byte_blocks;
 
-// True when the eight ASCII bytes of `block` hold one below 0x20 (adding 0x60 lifts every byte
-// from 0x20 on to 0x80 or more, without carrying into the next byte).
-bool HoldsControl(std::uint64_t block) { return ((block + 0x6060606060606060ull) & kHighBits) != kHighBits; }
+// True when the eight ASCII bytes of `block` hold a control character other than tab and line breaks.
+bool HoldsControl(std::uint64_t block) {
+    const std::uint64_t allowed = BytesEqual(block, '\n') | BytesEqual(block, '\r') | BytesEqual(block, '\t');
+    return (ControlBytes(block) & ~allowed) != 0;
+}
 
 std::string CodeText(unsigned code) {
     static const char digits[] = "0123456789ABCDEF";
@@ -59,8 +63,7 @@ TextFault FindTextFault(std::string_view text) {
     while (i < text.size()) {
         // Plain printable ASCII is by far the common case: skip it eight bytes at a time.
         if (i + 8 <= text.size()) {
-            std::uint64_t block;
-            std::memcpy(&block, text.data() + i, 8);
+            const std::uint64_t block = Load(text.data() + i);
             if ((block & kHighBits) == 0 && !HoldsControl(block)) {
                 i += 8;
                 continue;

@@ -61,9 +61,49 @@ private:
     }
 };
 
+bool IsLoneValueColumn(const ResolvedData& data, const DeliveryPlan& plan) {
+    if (plan.columns.size() != 1 || plan.weightField >= 0 || plan.columns[0].how != Delivery::Value) return false;
+    const std::size_t field = plan.columns[0].field;
+    for (const std::size_t listwise : plan.listwise) {
+        if (listwise != field) return false;
+    }
+    return !data.fields[field].Categorical();
+}
+
+// The lone column's values become the records in place, with the rules Preparer applies.
+PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
+    const std::size_t index = plan.columns[0].field;
+    ResolvedField& field = data.fields[index];
+    const bool listwise = !plan.listwise.empty();
+    const bool excluded = plan.excludeUserMissing[index] != 0;
+    PreparedRecords records = NoRecords(plan);
+    records.values = std::move(field.values);
+    std::vector<double>& values = records.values;
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        const double value = values[row];
+        const bool missing = value == CF_SYSMIS || (excluded && field.IsUserMissingValue(value));
+        if (missing && listwise) continue;
+        values[kept++] = missing ? CF_SYSMIS : value;
+    }
+    records.totals.droppedCount = static_cast<double>(values.size() - kept);
+    records.totals.weightedDroppedCount = records.totals.droppedCount;
+    values.resize(kept);
+    records.rows = kept;
+    records.totals.unweightedCount = static_cast<double>(kept);
+    records.totals.weightedCount = static_cast<double>(kept);
+    return records;
+}
+
 }  // namespace
 
 PreparedRecords PrepareRecords(const ResolvedData& data, const DeliveryPlan& plan) { return Preparer(data, plan).Run(); }
+
+PreparedRecords TakeRecords(ResolvedData& data, const DeliveryPlan& plan) {
+    PreparedRecords records = IsLoneValueColumn(data, plan) ? TakeLoneColumn(data, plan) : PrepareRecords(data, plan);
+    data.ReleaseValues();
+    return records;
+}
 
 PreparedRecords NoRecords(const DeliveryPlan& plan) {
     PreparedRecords records;

@@ -25,5 +25,10 @@ struct PreparedRecords {
 // are delivered as -1.0 (category indices) or CF_SYSMIS (values).
 PreparedRecords PrepareRecords(const ResolvedData& data, const DeliveryPlan& plan);
 
+// The same records, after which the fields' values are let go (ResolvedData::ReleaseValues). A
+// lone delivered column of plain values (no weight, no other listwise field) becomes the records
+// without a copy: the host then holds the analysed values once.
+PreparedRecords TakeRecords(ResolvedData& data, const DeliveryPlan& plan);
+
 // No records, only the width: for showing a plan without reading data.
 PreparedRecords NoRecords(const DeliveryPlan& plan);

@@ -83,6 +83,12 @@ TEST_P(Preparation, DeliversWhatTheRequirementsAsk) {
     const PreparedRecords records = PrepareRecords(data, plan);
     EXPECT_EQ(Rows(records), c.rows) << c.what;
     EXPECT_EQ(Counts(records.totals), c.counts) << c.what;
+    // Taken over (a lone column without a copy), the records are the same and the values let go.
+    ResolvedData taken = data;
+    const PreparedRecords took = TakeRecords(taken, plan);
+    EXPECT_EQ(Rows(took), c.rows) << c.what;
+    EXPECT_EQ(Counts(took.totals), c.counts) << c.what;
+    for (const ResolvedField& field : taken.fields) EXPECT_TRUE(field.values.empty() && field.codes.empty()) << field.name;
 }
 
 const char* const kLikert = R"(<DataModel>
@@ -117,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         PreparationCase{"unencoded text field still arrives as indices", "id,y\nP2,1\nP1,2\n", "",
                         RequirementsXml({}, "", {"id"}, {{"y", "none", ""}, {"id", "none", ""}}),
                         "1 1;2 0", "n=2 w=2 dropped=0 wdropped=0 bad=0"},
+        PreparationCase{"a lone column: user-missing values excluded and dropped listwise", "x\n1.5\n-1\nNA\n2\n",
+                        "<DataModel><Field name=\"x\"><Missing value=\"-1\"/></Field></DataModel>",
+                        RequirementsXml({"x"}, "", {"x"}, {{"x", "none", ""}}), "1.5;2", "n=2 w=2 dropped=2 wdropped=2 bad=0"},
+        PreparationCase{"a lone column kept whole: missing values delivered as such", "x\n1.5\n-1\nNA\n2\n",
+                        "<DataModel><Field name=\"x\"><Missing value=\"-1\"/></Field></DataModel>",
+                        RequirementsXml({"x"}, "", {}, {{"x", "none", ""}}), "1.5;.;.;2", "n=4 w=4 dropped=0 wdropped=0 bad=0"},
         PreparationCase{"dates delivered as day numbers", "d\n1970-01-11\n", "<DataModel><Field name=\"d\" storage=\"date\"/></DataModel>",
                         RequirementsXml({}, "", {}, {{"d", "none", ""}}), "10", "n=1 w=1 dropped=0 wdropped=0 bad=0"}),
     ReadableCaseName());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/CaseName.h"
 #include "cfapi/cf_api.h"
 #include "host/cli/HostError.h"
 #include "host/input/CsvReader.h"
@@ -102,11 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "x: numbers: 1.5 <NA> 1.5 <NA>"},
         SameCase{"columns not chosen are not kept",
                  "a,b,c\n" + Repeat("1,\"x,y\",3\n", 8), {}, {"c"}, "a: unread\nb: unread\nc: numbers: 3 3"}),
-    [](const testing::TestParamInfo<SameCase>& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    ReadableCaseName());
 
 struct FaultCase {
     const char* what;
@@ -149,11 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "h.csv:12:3: unterminated quoted field (the quote opened here is never closed)"},
         FaultCase{"a column not chosen still needs sound text", "a,b\n" + Repeat("1,2\n", 10) + "1,x\x01\n", {"a"},
                   "h.csv:12:4: the control character U+0001 cannot be stored in the XML result document"}),
-    [](const testing::TestParamInfo<FaultCase>& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    ReadableCaseName());
 
 TEST(CsvReading, StopsWhenCancelled) {
     CsvColumnChoice choice = Choice(kAlwaysHalves);
