@@ -3,14 +3,16 @@
 // Each pass is a stable counting sort of one digit, so records with equal keys keep store order.
 // Linear in the records, where a comparison sort of positions through the values pays
 // n log n cache misses. Keys and positions live in separate arrays: 12 bytes a record per
-// buffer instead of a padded 16.
+// buffer instead of a padded 16. A store of one field whose keys give back its values exactly
+// sorts the keys alone, half the memory and no gathering of rows afterwards.
 #include "data/AscendingOrder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <memory>
 #include <numeric>
+#include <utility>
 
 #include "data/InitialDataReader.h"
 #include "data/OrderedKey.h"
@@ -20,6 +22,8 @@ namespace {
 
 // Below this many records the histograms cost more than a comparison sort of the keys.
 constexpr std::size_t kSmall = 256;
+// Rows are fetched this many positions ahead while gathering them in key order.
+constexpr std::size_t kPrefetchDistance = 16;
 
 // -0 and 0 get one key, so they tie as a comparison sort would let them; every NaN gets the
 // largest key, beyond +inf, whatever its sign bit.
@@ -27,6 +31,9 @@ uint64_t SortKey(double value) {
     if (std::isnan(value)) return std::numeric_limits<uint64_t>::max();
     return ordered_key::ToKey(value + 0.0);
 }
+
+// A key that does not give its value back: a NaN (one key for every NaN) or -0 (keyed as 0).
+bool LosesValue(double value) { return std::isnan(value) || (value == 0.0 && std::signbit(value)); }
 
 std::vector<uint64_t> Keys(const InitialDataReader& store, int32_t field) {
     std::vector<uint64_t> keys;
@@ -42,6 +49,47 @@ std::vector<uint32_t> SmallOrder(const std::vector<uint64_t>& keys) {
     return order;
 }
 
+// Sorts the keys alone (their positions are not needed). Buffers are left uninitialised: every
+// slot is written before it is read.
+void SortKeysOnly(std::vector<uint64_t>& keys) {
+    const std::size_t n = keys.size();
+    const auto counts = radix::CountDigits(keys, [](uint64_t key) { return key; });
+    auto buffer = std::make_unique_for_overwrite<uint64_t[]>(n);
+    uint64_t* from = keys.data();
+    uint64_t* to = buffer.get();
+    for (int p = 0; p < radix::kPasses; ++p) {
+        radix::Histogram& count = (*counts)[p];
+        if (!radix::StartSlots(count, n, from[0], p)) continue;
+        for (std::size_t i = 0; i < n; ++i) to[count[radix::Digit(from[i], p)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::memcpy(keys.data(), from, n * sizeof(uint64_t));
+}
+
+// One field whose keys all give their values back: the sorted keys are the sorted rows.
+std::unique_ptr<double[]> SortedValuesByKey(std::vector<uint64_t> keys) {
+    if (keys.size() < kSmall) {
+        std::stable_sort(keys.begin(), keys.end());
+    } else {
+        SortKeysOnly(keys);
+    }
+    auto rows = std::make_unique_for_overwrite<double[]>(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) rows[i] = ordered_key::FromKey(keys[i]);
+    return rows;
+}
+
+std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::vector<uint32_t>& order) {
+    const std::size_t width = store.GetWidth();
+    const std::size_t n = order.size();
+    auto rows = std::make_unique_for_overwrite<double[]>(n * width);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchDistance < n) __builtin_prefetch(store.RecordData(order[i + kPrefetchDistance]));
+        const double* row = store.RecordData(order[i]);
+        std::copy(row, row + width, rows.get() + i * width);
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t field) {
@@ -49,20 +97,35 @@ std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t fie
     const std::size_t n = keys.size();
     if (n < kSmall) return SmallOrder(keys);
     const auto counts = radix::CountDigits(keys, [](uint64_t key) { return key; });
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0U);
-    std::vector<uint64_t> keyBuffer(n);
-    std::vector<uint32_t> orderBuffer(n);
+    auto order = std::make_unique_for_overwrite<uint32_t[]>(n);
+    std::iota(order.get(), order.get() + n, 0U);
+    auto keyBuffer = std::make_unique_for_overwrite<uint64_t[]>(n);
+    auto orderBuffer = std::make_unique_for_overwrite<uint32_t[]>(n);
+    uint64_t* keyFrom = keys.data();
+    uint64_t* keyTo = keyBuffer.get();
+    uint32_t* orderFrom = order.get();
+    uint32_t* orderTo = orderBuffer.get();
     for (int p = 0; p < radix::kPasses; ++p) {
         radix::Histogram& count = (*counts)[p];
-        if (!radix::StartSlots(count, n, keys[0], p)) continue;
+        if (!radix::StartSlots(count, n, keyFrom[0], p)) continue;
         for (std::size_t i = 0; i < n; ++i) {
-            const uint32_t slot = count[radix::Digit(keys[i], p)]++;
-            keyBuffer[slot] = keys[i];
-            orderBuffer[slot] = order[i];
+            const uint32_t slot = count[radix::Digit(keyFrom[i], p)]++;
+            keyTo[slot] = keyFrom[i];
+            orderTo[slot] = orderFrom[i];
         }
-        keys.swap(keyBuffer);
-        order.swap(orderBuffer);
+        std::swap(keyFrom, keyTo);
+        std::swap(orderFrom, orderTo);
     }
-    return order;
+    keyBuffer.reset();
+    std::vector<uint64_t>().swap(keys);
+    return std::vector<uint32_t>(orderFrom, orderFrom + n);
+}
+
+std::unique_ptr<double[]> SortedRows(const InitialDataReader& store, int32_t field) {
+    if (store.GetWidth() == 1) {
+        bool exact = true;
+        store.ForEachValue(field, [&exact](double value) { exact = exact && !LosesValue(value); });
+        if (exact) return SortedValuesByKey(Keys(store, field));
+    }
+    return GatherRows(store, AscendingOrder(store, field));
 }

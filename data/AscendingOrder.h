@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class InitialDataReader;
 
 std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t field);
+
+// The stored rows themselves in that order: GetCount() x GetWidth() values, one row after the
+// other, so that every later pass in key order reads memory in sequence.
+std::unique_ptr<double[]> SortedRows(const InitialDataReader& store, int32_t field);

@@ -14,6 +14,10 @@ public:
     void Add(double x, int64_t w);
     // Fills the quantiles that no value reached with the last value seen.
     void Finish();
+    // Every quantile has its value: later values change nothing.
+    bool Found() const {
+        return !MCMV::IsMissing(results[0]) && !MCMV::IsMissing(results[1]) && !MCMV::IsMissing(results[2]);
+    }
 
     double Lower() const { return results[0]; }
     double Median() const { return results[1]; }

@@ -1,6 +1,7 @@
 #include "data/InitialDataReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 #include "algcore/MCMV.h"
@@ -21,18 +22,17 @@ InitialDataReader::InitialDataReader(MultiPassRecordIter* input_, bool listwise_
       input(input_),
       listwise(listwise_),
       fieldIndices(fieldIndices_),
-      varList(varList_) {}
+      varList(varList_) {
+    if (std::has_single_bit(static_cast<uint32_t>(blockSize))) {
+        blockShift = std::countr_zero(static_cast<uint32_t>(blockSize));
+        blockMask = static_cast<uint64_t>(blockSize) - 1;
+    }
+}
 
 InitialDataReader::~InitialDataReader() = default;
 
 std::size_t InitialDataReader::GetStoreBytes() const {
     return blocks.size() * static_cast<std::size_t>(blockSize) * width * sizeof(double);
-}
-
-const double* InitialDataReader::RecordData(int64_t index) const {
-    const auto block = static_cast<std::size_t>(index / blockSize);
-    const auto slot = static_cast<std::size_t>(index % blockSize);
-    return blocks[block].get() + slot * width;
 }
 
 bool InitialDataReader::Deleted(const Record& record) const {

@@ -37,7 +37,13 @@ public:
     std::size_t GetStoreBytes() const;
 
     // Stored record `index` (0 <= index < count), values in field order.
-    const double* RecordData(int64_t index) const;
+    const double* RecordData(int64_t index) const {
+        // The usual block size is a power of two: a shift and a mask instead of two divisions.
+        const auto i = static_cast<uint64_t>(index);
+        const std::size_t block = blockShift >= 0 ? i >> blockShift : i / static_cast<uint64_t>(blockSize);
+        const std::size_t slot = blockShift >= 0 ? i & blockMask : i % static_cast<uint64_t>(blockSize);
+        return blocks[block].get() + slot * width;
+    }
     // Calls `visit` with the value of `field` of every stored record, in store order.
     template <class Visit>
     void ForEachValue(int32_t field, Visit visit) const {
@@ -50,6 +56,18 @@ public:
         }
     }
 
+    // Calls `visit` with every stored row (GetWidth() values), in store order.
+    template <class Visit>
+    void ForEachRow(Visit visit) const {
+        int64_t left = count;
+        for (const auto& block : blocks) {
+            const int64_t records = std::min<int64_t>(left, blockSize);
+            const double* row = block.get();
+            for (int64_t i = 0; i < records; ++i, row += width) visit(row);
+            left -= records;
+        }
+    }
+
 private:
     bool Deleted(const Record& record) const;
     MCStatus Store(const Record& record);
@@ -58,6 +76,8 @@ private:
     int64_t count = 0;
     int64_t capacity = 0;
     int32_t blockSize;
+    int blockShift = -1;  // log2 of blockSize when it is a power of two, else -1
+    uint64_t blockMask = 0;
     MultiPassRecordIter* input;
     bool listwise;
     const std::vector<int32_t>* fieldIndices;

@@ -19,6 +19,10 @@ void IntervalBins::Prepare(double minimum, double maximum) {
         bounds_.push_back(bound);
     }
     bounds_.back() = maximum + 1.0;
+    const bool stepped = std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(step) && step > 0.0;
+    origin_ = minimum * half;
+    step_ = stepped ? step : 0.0;
+    half_ = half;
     intervals_.assign(bounds_.size(), {0, 0.0});
     zeroCount_ = 0;
 }
@@ -28,11 +32,29 @@ void IntervalBins::Add(double x, int64_t w) {
         zeroCount_ += w;
         return;
     }
-    auto it = std::lower_bound(bounds_.begin(), bounds_.end(), x);
-    if (it == bounds_.end() || w == 0) return;
-    auto& [count, value] = intervals_[static_cast<std::size_t>(it - bounds_.begin())];
+    const std::size_t index = Locate(x);
+    if (index == bounds_.size() || w == 0) return;
+    auto& [count, value] = intervals_[index];
     count += w;
     if (count != 0) value += (x - value) * static_cast<double>(w) / static_cast<double>(count);
+}
+
+// The bounds are equal steps from the minimum (one more bound where 0 was inserted), so the
+// step count of x lands on the interval or a neighbour of it; that candidate is checked against
+// the bounds themselves, which keeps the answer the binary search's. Values the arithmetic cannot
+// place (outside the range, NaN, no usable step) take the binary search.
+std::size_t IntervalBins::Locate(double x) const {
+    const std::size_t n = bounds_.size();
+    if (step_ > 0.0) {
+        const double steps = (x * half_ - origin_) / step_;
+        if (steps >= 0.0 && steps < static_cast<double>(n)) {
+            const auto guess = static_cast<std::size_t>(steps);
+            for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= guess + 1 && i < n; ++i) {
+                if (bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x)) return i;
+            }
+        }
+    }
+    return static_cast<std::size_t>(std::lower_bound(bounds_.begin(), bounds_.end(), x) - bounds_.begin());
 }
 
 const IntervalList& IntervalBins::Finish() {

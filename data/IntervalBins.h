@@ -19,9 +19,18 @@ public:
     // Appends the zero entry (when any value was 0) and returns the list; call once.
     const IntervalList& Finish();
     const IntervalList& Intervals() const { return intervals_; }
+    // Index of the first bound not below x (the interval a non-zero x is counted in; the bound
+    // count when x lies beyond the last), as a binary search over Bounds() finds it.
+    std::size_t Locate(double x) const;
+    const std::vector<double>& Bounds() const { return bounds_; }
 
 private:
+
     std::vector<double> bounds_;
+    // The equal steps the bounds were made of, for finding a value's interval by arithmetic.
+    double origin_ = 0.0;
+    double step_ = 0.0;
+    double half_ = 1.0;
     IntervalList intervals_;
     int64_t zeroCount_ = 0;
 };

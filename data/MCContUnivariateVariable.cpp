@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/InitialDataReader.h"
 #include "data/SortCache.h"
 
 namespace {
@@ -67,17 +68,38 @@ void MCContUnivariateVariable::AddRange(double x) {
     if (MCMV::IsMissing(maximum) || x > maximum) maximum = x;
 }
 
-MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
-    const int64_t w = WeightOf(*record);
-    const double x = (*record)[static_cast<std::size_t>(fieldIndex)];
+MCContUnivariateVariable::FirstPhase MCContUnivariateVariable::Wanted() const {
+    return {IsRequested(kStatMeanStdDev), IsRequested(kStatMinimum), IsRequested(kStatMaximum)};
+}
+
+void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) {
     if (phase == 2) {
         bins.Add(x, w);
-        return MCStatus();
+        return;
     }
-    if (IsRequested(kStatMeanStdDev)) AddMoments(x, w);
-    if (IsRequested(kStatMinimum) && (MCMV::IsMissing(minimum) || minimum > x)) minimum = x;
-    if (IsRequested(kStatMaximum) && (MCMV::IsMissing(maximum) || x > maximum)) maximum = x;
+    if (wanted.moments) AddMoments(x, w);
+    if (wanted.minimum && (MCMV::IsMissing(minimum) || minimum > x)) minimum = x;
+    if (wanted.maximum && (MCMV::IsMissing(maximum) || x > maximum)) maximum = x;
     totalN += w;
+}
+
+MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
+    AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), Wanted());
+    return MCStatus();
+}
+
+MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
+    const std::size_t width = store.GetWidth();
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    if (field >= width) return MCStatus();
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
+    const auto weightField = static_cast<std::size_t>(weighted ? weightIndex : 0);
+    const FirstPhase wanted = Wanted();
+    store.ForEachRow([&](const double* row) {
+        const double x = row[field];
+        if (MCMV::IsMissing(x)) return;
+        AddValue(x, weighted ? TruncatedWeight(row[weightField]) : 1, wanted);
+    });
     return MCStatus();
 }
 
@@ -103,20 +125,25 @@ MCStatus MCContUnivariateVariable::EndPass() {
     return status;
 }
 
+// When the first phase found the range, the sorted records (a subset of the records it saw)
+// cannot move it, and the walk may stop at the upper hinge.
 MCStatus MCContUnivariateVariable::ComputeHinges() {
-    NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
+    const NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
     if (sorted == nullptr) return MCStatus::Error(kNoSortedView);
-    sorted->Reset();
+    const bool rangeKnown = !MCMV::IsMissing(minimum) && !MCMV::IsMissing(maximum);
+    const std::size_t width = sorted->GetWidth();
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
     HingeTracker hinges;
     hinges.Reset(totalN);
-    while (sorted->HasMore()) {
-        const Record* record = sorted->Next();
-        if (record == nullptr) break;
-        const double x = (*record)[static_cast<std::size_t>(fieldIndex)];
-        const bool weightMissing = weightIndex >= 0 && MCMV::IsMissing((*record)[static_cast<std::size_t>(weightIndex)]);
+    for (int64_t i = 0; i < sorted->GetCount() && field < width; ++i) {
+        const double* row = sorted->Row(i);
+        const double x = row[field];
+        const bool weightMissing = weighted && MCMV::IsMissing(row[static_cast<std::size_t>(weightIndex)]);
         if (MCMV::IsMissing(x) || weightMissing) continue;
-        hinges.Add(x, WeightOf(*record));
+        hinges.Add(x, weighted ? TruncatedWeight(row[static_cast<std::size_t>(weightIndex)]) : 1);
         AddRange(x);
+        if (rangeKnown && hinges.Found()) break;
     }
     hinges.Finish();
     lowerHinge = hinges.Lower();

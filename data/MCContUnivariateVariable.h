@@ -19,6 +19,7 @@ public:
 
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
     MCStatus AddRecord(const Record* record) override;
+    MCStatus AddStore(const InitialDataReader& store) override;
     MCStatus EndPass() override;
     bool IsMissingIn(const Record& record) const override;
 
@@ -32,6 +33,14 @@ public:
     const IntervalList& GetIntervals() const { return bins.Intervals(); }
 
 private:
+    // Which first-phase statistics are requested, looked up once per pass instead of per value.
+    struct FirstPhase {
+        bool moments;
+        bool minimum;
+        bool maximum;
+    };
+    FirstPhase Wanted() const;
+    void AddValue(double x, int64_t w, FirstPhase wanted);
     void AddMoments(double x, int64_t w);
     void Rescale(double x);
     void AddRange(double x);

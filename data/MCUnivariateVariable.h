@@ -8,6 +8,7 @@
 #include "algcore/Record.h"
 #include "data/FieldMissing.h"
 
+class InitialDataReader;
 class SortCache;
 
 class MCUnivariateVariable {
@@ -17,6 +18,9 @@ public:
     // Adds the code and the codes it needs; false for a code this kind does not support.
     virtual bool RequestStatistic(int32_t code, int64_t value = 0) = 0;
     virtual MCStatus AddRecord(const Record* record) = 0;
+    // Adds every stored record whose field value is not missing, in store order: the same as
+    // AddRecord on each of them, which a kind may do faster reading the store's rows directly.
+    virtual MCStatus AddStore(const InitialDataReader& store);
     // Finishes a pass; an accumulator still active afterwards wants another pass.
     virtual MCStatus EndPass() = 0;
     virtual void SetSortedSource(SortCache* cache) { sortedSource = cache; }

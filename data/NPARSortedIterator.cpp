@@ -1,50 +1,37 @@
 #include "data/NPARSortedIterator.h"
 
+#include <utility>
+
 #include "data/InitialDataReader.h"
-#include "data/NParMemoIterator.h"
 
 namespace {
+// Rows read through the permutation are scattered over the store: asking for a row some
+// records ahead hides most of the cache misses.
 constexpr int64_t kPrefetchDistance = 16;
 }  // namespace
 
-NPARSortedIterator::NPARSortedIterator(const NParMemoIterator* memo_, std::vector<uint32_t> order_)
-    : memo(memo_), order(std::move(order_)), orderSize(static_cast<int64_t>(order.size())) {
-    Reset();
-}
+NPARSortedIterator::NPARSortedIterator(std::unique_ptr<double[]> rows_, int64_t count_, std::size_t width_)
+    : rows(std::move(rows_)), count(rows ? count_ : 0), width(width_) {}
 
-// Reads the store directly rather than moving the shared store iterator, so a sorted pass never
-// disturbs another reader of the store.
-bool NPARSortedIterator::Fetch() {
-    const InitialDataReader* store = memo != nullptr ? memo->GetStore() : nullptr;
-    if (atEnd || position > orderSize - 1 || store == nullptr) {
-        atEnd = true;
-        return true;
-    }
-    lookahead = store->RecordData(order[static_cast<std::size_t>(position)]);
-    width = store->GetWidth();
-    // The rows are read in key order, scattered over the store: asking for a row some records
-    // ahead hides most of the cache misses.
-    if (position + kPrefetchDistance < orderSize) {
-        __builtin_prefetch(store->RecordData(order[static_cast<std::size_t>(position + kPrefetchDistance)]));
-    }
-    ++position;
-    return false;
-}
+NPARSortedIterator::NPARSortedIterator(const InitialDataReader* store_, std::vector<uint32_t> order_)
+    : store(store_),
+      order(std::move(order_)),
+      count(store != nullptr ? static_cast<int64_t>(order.size()) : 0),
+      width(store != nullptr ? store->GetWidth() : 0) {}
+
+const double* NPARSortedIterator::StoredRow(uint32_t storePosition) const { return store->RecordData(storePosition); }
 
 int32_t NPARSortedIterator::Reset() {
-    if (orderSize < 1) {
-        atEnd = true;
-        return 1;
-    }
-    atEnd = false;
     position = 0;
-    Fetch();
-    return atEnd ? 1 : 0;
+    return GetState();
 }
 
 const Record* NPARSortedIterator::Next() {
-    if (atEnd) return nullptr;
-    current.View(lookahead, width);
-    atEnd = Fetch();
+    if (!HasMore()) return nullptr;
+    if (!rows && position + kPrefetchDistance < count) {
+        __builtin_prefetch(StoredRow(order[static_cast<std::size_t>(position + kPrefetchDistance)]));
+    }
+    current.View(Row(position), width);
+    ++position;
     return &current;
 }

@@ -15,26 +15,41 @@ SortCache::SortCache(NParMemoIterator* memo_, int32_t fieldCount_)
 
 bool SortCache::AddKey(int32_t field) {
     if (field < 0 || field >= fieldCount) return false;
-    if (std::find(keys.begin(), keys.end(), field) == keys.end()) keys.push_back(field);
+    if (!IsKey(field)) keys.push_back(field);
     return true;
 }
 
-std::unique_ptr<NPARSortedIterator> SortCache::BuildOne(int32_t field) const {
-    const InitialDataReader* store = memo->GetStore();
-    std::vector<uint32_t> order = store != nullptr ? AscendingOrder(*store, field) : std::vector<uint32_t>();
-    return std::make_unique<NPARSortedIterator>(memo, std::move(order));
-}
+bool SortCache::IsKey(int32_t field) const { return std::find(keys.begin(), keys.end(), field) != keys.end(); }
 
 MCStatus SortCache::Build() {
-    try {
-        for (int32_t field : keys) sorted[static_cast<std::size_t>(field)] = BuildOne(field);
-    } catch (const std::exception&) {
-        return MCStatus::Error(kStopRun);
+    for (int32_t field : keys) {
+        if (Lookup(field) == nullptr) return MCStatus::Error(kStopRun);
     }
     return MCStatus();
 }
 
-NPARSortedIterator* SortCache::Lookup(int32_t field) const {
-    if (field < 0 || field >= fieldCount) return nullptr;
-    return sorted[static_cast<std::size_t>(field)].get();
+// The first key sorted gets a copy of the rows in key order, so that its passes (the usual run
+// has one sort key) read in sequence; later keys read the store through their permutation, so
+// that a run over many fields costs a permutation per key rather than a copy of the store each.
+std::unique_ptr<NPARSortedIterator> SortCache::Sort(const InitialDataReader* store, int32_t field) {
+    if (store == nullptr || store->GetCount() == 0) return std::make_unique<NPARSortedIterator>(nullptr, 0, 0);
+    if (!rowsCopied) {
+        rowsCopied = true;
+        return std::make_unique<NPARSortedIterator>(SortedRows(*store, field), store->GetCount(), store->GetWidth());
+    }
+    return std::make_unique<NPARSortedIterator>(store, AscendingOrder(*store, field));
+}
+
+NPARSortedIterator* SortCache::Lookup(int32_t field) {
+    if (field < 0 || field >= fieldCount || failed || !IsKey(field)) return nullptr;
+    auto& slot = sorted[static_cast<std::size_t>(field)];
+    if (slot) return slot.get();
+    const InitialDataReader* store = memo != nullptr ? memo->GetStore() : nullptr;
+    try {
+        slot = Sort(store, field);
+    } catch (const std::exception&) {
+        failed = true;
+        return nullptr;
+    }
+    return slot.get();
 }

@@ -1,4 +1,6 @@
-// Sort keys requested while the tests are built, and the sorted view built once per key.
+// Sort keys requested while the tests are built, and the sorted view of each key, built once
+// when it is first read: a key that only a statistic or test registered but nothing reads in
+// order is never sorted.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "algcore/MCStatus.h"
 #include "data/NPARSortedIterator.h"
 
+class InitialDataReader;
 class NParMemoIterator;
 
 class SortCache {
@@ -16,19 +19,25 @@ public:
 
     // False when the field is outside 0..fieldCount-1; a key already present is kept once.
     bool AddKey(int32_t field);
-    // Sorts the store once per key, in order of first request. Error 220012 when memory fails.
+    // Sorts every registered key not sorted yet, in order of first request. Error 220012 when
+    // memory fails.
     MCStatus Build();
-    // The sorted view of the field, null when not built.
-    NPARSortedIterator* Lookup(int32_t field) const;
+    // The sorted view of a registered field, sorted now if it was not yet; null for a field not
+    // registered, or when sorting it failed (Failed() then tells).
+    NPARSortedIterator* Lookup(int32_t field);
+    bool Failed() const { return failed; }
 
     int32_t GetFieldCount() const { return fieldCount; }
     const std::vector<int32_t>& GetKeys() const { return keys; }
 
 private:
-    std::unique_ptr<NPARSortedIterator> BuildOne(int32_t field) const;
+    bool IsKey(int32_t field) const;
+    std::unique_ptr<NPARSortedIterator> Sort(const InitialDataReader* store, int32_t field);
 
     NParMemoIterator* memo;
     int32_t fieldCount;
     std::vector<std::unique_ptr<NPARSortedIterator>> sorted;
     std::vector<int32_t> keys;
+    bool failed = false;
+    bool rowsCopied = false;  // a key's rows were copied in key order
 };

@@ -81,3 +81,7 @@ int32_t UnivariateResults::GetCategoryCount(int32_t field) const {
     const MCCateUnivariateVariable* accumulator = Categorical(store_, field);
     return accumulator != nullptr ? accumulator->GetCategoryCount() : -1;
 }
+
+const NPARSortedIterator* UnivariateResults::GetSortedView(int32_t field) const {
+    return store_ != nullptr ? store_->SortedView(field) : nullptr;
+}

@@ -11,6 +11,7 @@
 
 #include "data/DescriptiveTypes.h"
 
+class NPARSortedIterator;
 class UnivariateStore;
 
 class UnivariateResults {
@@ -35,6 +36,10 @@ public:
     // `counts`; false, with `counts` unchanged, when the field has no categorical accumulator.
     virtual bool GetCategoryCounts(int32_t field, CategoryCounts& counts) const;
     virtual int32_t GetCategoryCount(int32_t field) const;
+    // The stored records in ascending order of a field registered as a sort key, for a test
+    // that reads the records in another order but ranks by this field: it can rank from here
+    // instead of sorting again. Null when there is no such view (and outside a run).
+    virtual const NPARSortedIterator* GetSortedView(int32_t field) const;
 
 protected:
     const UnivariateStore* store_;

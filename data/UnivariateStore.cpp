@@ -1,5 +1,6 @@
 #include "data/UnivariateStore.h"
 
+#include "data/InitialDataReader.h"
 #include "data/MCCateUnivariateVariable.h"
 #include "data/MCContUnivariateVariable.h"
 #include "data/NParMemoIterator.h"
@@ -51,13 +52,17 @@ const MCUnivariateVariable* UnivariateStore::Find(int32_t field) const {
     return it != accumulators.end() ? it->second.get() : nullptr;
 }
 
-MCStatus UnivariateStore::AddToAll(const Record* record) {
+// Field by field rather than record by record: an accumulator sees the same records in the same
+// order either way, and reads one field of each row in a tight loop.
+const NPARSortedIterator* UnivariateStore::SortedView(int32_t field) const {
+    return sortCache != nullptr ? sortCache->Lookup(field) : nullptr;
+}
+
+MCStatus UnivariateStore::AddToAll(const InitialDataReader& store) {
     MCStatus status;
     for (auto& [field, accumulator] : accumulators) {
         if (!status.IsOK()) break;
-        if (accumulator && accumulator->IsActive() && !accumulator->IsMissingIn(*record)) {
-            status = accumulator->AddRecord(record);
-        }
+        if (accumulator && accumulator->IsActive()) status = accumulator->AddStore(store);
     }
     return status;
 }
@@ -76,19 +81,13 @@ MCStatus UnivariateStore::EndAll(bool& again) {
 
 MCStatus UnivariateStore::Run() {
     MCStatus status;
-    if (memo == nullptr) return status;
-    memo->Reset();
-    if (!memo->HasMore()) return status;
+    const InitialDataReader* store = memo != nullptr ? memo->GetStore() : nullptr;
+    if (store == nullptr || store->GetCount() == 0) return status;
     bool again = true;
     while (status.IsOK() && again) {
-        while (status.IsOK() && memo->HasMore()) {
-            const Record* record = memo->Next();
-            if (record == nullptr) break;
-            status = AddToAll(record);
-        }
+        status = AddToAll(*store);
         if (!status.IsOK()) break;
         status = EndAll(again);
-        if (again) memo->Reset();
     }
     return status;
 }

@@ -10,7 +10,9 @@
 #include "algcore/MCVarList.h"
 #include "data/MCUnivariateVariable.h"
 
+class InitialDataReader;
 class NParMemoIterator;
+class NPARSortedIterator;
 class SortCache;
 
 class UnivariateStore {
@@ -30,10 +32,12 @@ public:
 
     // The field's accumulator, null when none.
     const MCUnivariateVariable* Find(int32_t field) const;
+    // The sorted view of a registered sort key (built now if it was not yet), null when none.
+    const NPARSortedIterator* SortedView(int32_t field) const;
 
 private:
     MCUnivariateVariable* Create(int32_t field) const;
-    MCStatus AddToAll(const Record* record);
+    MCStatus AddToAll(const InitialDataReader& store);
     MCStatus EndAll(bool& again);
 
     NParMemoIterator* memo;

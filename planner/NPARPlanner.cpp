@@ -109,8 +109,10 @@ MCStatus NPARPlanner::Execute(MultiPassRecordIter& source_, int64_t) {
         status = ReadData();
         if (status.IsOK()) status = PrepareStore();
         if (status.IsOK()) status = BuildTests();
-        if (!status.IsError() && !sortCache->GetKeys().empty()) status = sortCache->Build();
+        // Each key is sorted when first read in order (hinges, a keyed worker), not here: a key
+        // registered only for its statistics then costs no sort.
         if (!status.IsError()) univariateStore->Run();
+        if (sortCache && sortCache->Failed()) status = MCStatus::Error(kStopRun);
         if (!status.IsError()) status = RunAllWorkers();
     } catch (const std::bad_alloc&) {
         status = MCStatus::Error(kNoMemory);

@@ -58,11 +58,13 @@ void NPARTestWorker::CollectResults() {
     for (auto& test : tests) results.push_back(test->CreateResult());
 }
 
-MultiPassRecordIter& NPARTestWorker::CycleSource() {
+// Null when the sorted view could not be built (memory), or when there is no source at all.
+MultiPassRecordIter* NPARTestWorker::CycleSource() {
     if (sortCache != nullptr && sortKey >= 0 && sortKey < sortCache->GetFieldCount()) {
-        if (NPARSortedIterator* sorted = sortCache->Lookup(sortKey)) return *sorted;
+        if (NPARSortedIterator* sorted = sortCache->Lookup(sortKey)) return sorted;
+        if (sortCache->Failed()) return nullptr;
     }
-    return *recordSource;
+    return recordSource;
 }
 
 // Only the fields whose missing value can change what a test receives are looked at: the tests'
@@ -111,10 +113,13 @@ MCStatus NPARTestWorker::RunCycle(const std::vector<NPARTest*>& list, CancelChec
     if (StopsRun(status)) return status;
     ReportProgress();
     if (recordSource != nullptr || sortCache != nullptr) {
-        MultiPassRecordIter& source = CycleSource();
-        source.Reset();
-        status = FeedRecords(source, entries, cancelled);
-        if (StopsRun(status)) return status;
+        MultiPassRecordIter* source = CycleSource();
+        if (source == nullptr && sortCache != nullptr && sortCache->Failed()) return MCStatus::Error(kStopRun);
+        if (source != nullptr) {
+            source->Reset();
+            status = FeedRecords(*source, entries, cancelled);
+            if (StopsRun(status)) return status;
+        }
     }
     if (cancelled()) {
         passesLeft = 0;

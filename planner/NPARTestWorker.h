@@ -57,7 +57,7 @@ private:
                          CancelCheck& cancelled);
     MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     MCStatus EndCycle(std::vector<CycleEntry>& entries);
-    MultiPassRecordIter& CycleSource();
+    MultiPassRecordIter* CycleSource();
     void ChooseCheckedFields(const std::vector<CycleEntry>& entries);
     void ReportProgress();
 

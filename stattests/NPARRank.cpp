@@ -11,7 +11,11 @@ void NPARRank::Reset()
     tieCount = 0;
     cumulativeCount = 0;
     groupStats.clear();
+    labelCache.count = 0;
+    tieList.clear();
+    tiesAscending = true;
     tieSizes.clear();
+    tieMapMade = false;
     pendingLabels.clear();
     pendingWeights.clear();
 }
@@ -43,12 +47,43 @@ MCStatus NPARRank::AddValue(double value, double weight, double groupLabel)
     return status;
 }
 
+RankGroupStats& NPARRank::CachedGroupStats(double label)
+{
+    for (std::size_t i = 0; i < labelCache.count; ++i) {
+        if (labelCache.entries[i].first == label)
+            return *labelCache.entries[i].second;
+    }
+    RankGroupStats& stats = GetGroupStats(label);
+    if (labelCache.count < LabelCache::kSize)
+        labelCache.entries[labelCache.count++] = {label, &stats};
+    return stats;
+}
+
+void NPARRank::RecordTie(double value, int64_t size)
+{
+    if (!tieList.empty() && !(value > tieList.back().first))
+        tiesAscending = false;
+    tieList.emplace_back(value, size);
+    tieMapMade = false;
+}
+
+const std::map<double, int64_t>& NPARRank::GetTieSizes() const
+{
+    if (!tieMapMade) {
+        tieSizes.clear();
+        for (const auto& [value, size] : tieList)
+            tieSizes[value] = size;
+        tieMapMade = true;
+    }
+    return tieSizes;
+}
+
 void NPARRank::CloseTieGroup()
 {
     const double rank =
         (static_cast<double>(tieCount) + 1.0) * 0.5 + static_cast<double>(cumulativeCount);
     for (std::size_t i = 0; i < pendingLabels.size(); ++i) {
-        RankGroupStats& stats = GetGroupStats(pendingLabels[i]);
+        RankGroupStats& stats = CachedGroupStats(pendingLabels[i]);
         if (rank > stats.maxRank)
             stats.maxRank = rank;
         if (rank < stats.minRank || stats.minRank < 0.0)
@@ -58,15 +93,22 @@ void NPARRank::CloseTieGroup()
             stats.ranks.emplace_back(rank, pendingWeights[i]);
     }
     if (tieCount > 1)
-        tieSizes[currentValue] = tieCount;
+        RecordTie(currentValue, tieCount);
 }
 
 double NPARRank::GetTieCorrectionSum() const
 {
     double sum = 0.0;
-    for (const auto& [value, size] : tieSizes) {
+    const auto add = [&sum](int64_t size) {
         const auto t = static_cast<double>(size);
         sum += t * t * t - t;
+    };
+    if (tiesAscending) {
+        for (const auto& tie : tieList)
+            add(tie.second);
+    } else {
+        for (const auto& tie : GetTieSizes())
+            add(tie.second);
     }
     return sum;
 }

@@ -34,14 +34,38 @@ public:
     double GetTieCorrectionSum() const;
     RankGroupStats& GetGroupStats(double label) { return groupStats[label]; }
     const std::map<double, RankGroupStats>& GetAllGroupStats() const { return groupStats; }
-    const std::map<double, int64_t>& GetTieSizes() const { return tieSizes; }
+    // Closed tie groups of weighted size >= 2 by the value that opened them.
+    const std::map<double, int64_t>& GetTieSizes() const;
 
 private:
     void OpenTieGroup(double value, int64_t count);
+    RankGroupStats& CachedGroupStats(double label);
+    void RecordTie(double value, int64_t size);
 
     MCStatus status;
     std::map<double, RankGroupStats> groupStats;
-    std::map<double, int64_t> tieSizes;  // closed tie groups of weighted size >= 2
+    // The statistics of the first labels met, so that closing a tie group does not search the
+    // map for every value; map nodes stay where they are while the map grows. A copy starts
+    // empty, as its pointers would lead into the other object's map.
+    struct LabelCache {
+        static constexpr std::size_t kSize = 4;
+        std::pair<double, RankGroupStats*> entries[kSize] = {};
+        std::size_t count = 0;
+        LabelCache() = default;
+        LabelCache(const LabelCache&) {}
+        LabelCache& operator=(const LabelCache&) {
+            count = 0;
+            return *this;
+        }
+    };
+    LabelCache labelCache;
+    // Tie groups as they close: values ascend with the input, so the list is already in the
+    // map's order and needs no node per group. The map is made from it only when asked for, or
+    // when the values did not ascend (only then can it differ from the list).
+    std::vector<std::pair<double, int64_t>> tieList;
+    bool tiesAscending = true;
+    mutable std::map<double, int64_t> tieSizes;
+    mutable bool tieMapMade = false;
     int64_t tieCount = 0;  // weighted size of the open tie group
     int64_t cumulativeCount = 0;  // weighted count before the open tie group
     double currentValue = 0.0;

@@ -1,9 +1,12 @@
 #include "stattests/NPARWilcoxonSR.h"
 
+#include <cmath>
+
 #include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 #include "stattests/MissingText.h"
+#include "stattests/SortedSignedRanks.h"
 #include "stattests/TieRule.h"
 
 namespace {
@@ -47,8 +50,20 @@ MCStatus NPARWilcoxonSR::Initialize()
     totalN = 0.0;
     nonZeroN = 0.0;
     zeroDifferenceCount = 0;
+    records = 0;
+    wholeWeights = true;
     result = SignedRankResult();
+    sortedView = univariateResults->GetSortedView(variableIndex);
+    collectDifferences = collectNextPass || sortedView == nullptr;
     return status;
+}
+
+bool NPARWilcoxonSR::TakeRerunRequest()
+{
+    const bool again = rerun;
+    rerun = false;
+    collectNextPass = collectNextPass || again;
+    return again;
 }
 
 MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
@@ -62,11 +77,28 @@ MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
     if (tie_rule::Ties(testValue, x)) {
         zeroDifferenceCount += TruncatedWeight(w);
     } else {
-        differences.emplace_back(x - testValue, w);
+        if (collectDifferences)
+            differences.emplace_back(x - testValue, w);
         nonZeroN += w;
     }
     totalN += w;
+    ++records;
+    wholeWeights = wholeWeights && w >= 0.0 && w == std::trunc(w);
     return status;
+}
+
+// Whole weights make every rank sum a sum of exact products, the same in any order, as long as
+// the sums stay below 2^52 (n^2 for n cases): the order of equal distances cannot matter then.
+bool NPARWilcoxonSR::RankFromSortedView()
+{
+    constexpr double kExactCases = 67108864.0;  // 2^26
+    if (!wholeWeights || !(nonZeroN <= kExactCases) || sortedView == nullptr)
+        return false;
+    const auto field = static_cast<std::size_t>(variableIndex);
+    if (field >= sortedView->GetWidth() || (weightIndex >= 0 && static_cast<std::size_t>(weightIndex) >= sortedView->GetWidth()))
+        return false;
+    const SortedSignedRanks ranks = RankDistancesOfSorted(*sortedView, field, weightIndex, testValue, ranker);
+    return ranks.usable && ranks.ranked + ranks.tied == records && ranks.rankedWeight == nonZeroN;
 }
 
 MCStatus NPARWilcoxonSR::EndPass()
@@ -76,6 +108,15 @@ MCStatus NPARWilcoxonSR::EndPass()
         return status;
     if (totalN == 0.0) {
         AddError(test_codes::kNoValidCases);
+        return status;
+    }
+    if (!collectDifferences) {
+        if (!RankFromSortedView()) {
+            rerun = true;
+            passesRemaining = 1;
+            return status;
+        }
+        result = SignedRankOfRanking(ranker, nonZeroN);
         return status;
     }
     result = SignedRankTest(differences, nonZeroN, ranker);

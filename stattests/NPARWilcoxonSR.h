@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/NPARSortedIterator.h"
 #include "stattests/NPARRank.h"
 #include "stattests/NPARTest.h"
 #include "stattests/SignedRankStatistic.h"
@@ -21,7 +22,7 @@ public:
     void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
-    bool TakeRerunRequest() override { return false; }
+    bool TakeRerunRequest() override;
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;
     std::unique_ptr<XMLElement> CreateResult() override;
@@ -33,6 +34,7 @@ public:
 
 private:
     void ReadSettings();
+    bool RankFromSortedView();
     void AddDistributionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
@@ -50,6 +52,16 @@ private:
     // Only rank sums are read, so the ranker keeps no per-value rank lists.
     NPARRank ranker{false};
     std::vector<std::pair<double, double>> differences;
+    // The field's sorted view, when the run has one: the differences are then ranked from it
+    // rather than collected and sorted again. When it cannot reproduce the sort of the
+    // differences (weights that are not whole, NaN, records it does not hold) the test asks for
+    // another pass and collects them after all.
+    const NPARSortedIterator* sortedView = nullptr;
+    bool collectDifferences = true;
+    bool rerun = false;
+    bool collectNextPass = false;
+    int64_t records = 0;
+    bool wholeWeights = true;
     double nonZeroN = 0.0;
     SignedRankResult result;
 };

@@ -14,7 +14,11 @@ SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differen
     for (const auto& [d, w] : differences)
         ranker.AddValue(std::fabs(d), w, d > 0.0 ? 1.0 : -1.0);
     ranker.CloseTieGroup();
+    return SignedRankOfRanking(ranker, n);
+}
 
+SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n)
+{
     SignedRankResult result;
     const auto& groups = ranker.GetAllGroupStats();
     const auto positive = groups.find(1.0);

@@ -19,3 +19,7 @@ struct SignedRankResult {
 // `differences` holds (difference, weight) pairs and is sorted by absolute value in place; n is
 // the sum of their weights. `ranker` is reset and left holding the ranking.
 SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker);
+
+// The statistic from a closed ranking of the absolute differences, the positive ones labelled
+// 1.0; n is the sum of the weights of the differences.
+SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/InitialDataReader.h"
+#include "data/IntervalBins.h"
 #include "data/NParMemoIterator.h"
 #include "data/SortCache.h"
 #include "data/UnivariateResults.h"
@@ -40,6 +42,12 @@ public:
     Described& Sort(int32_t field) {
         cache_->AddKey(field);
         EXPECT_TRUE(cache_->Build().IsOK());
+        return *this;
+    }
+    // A sort cache that holds no field, so no sorted view can be built.
+    Described& WithoutSortedViews() {
+        cache_ = std::make_unique<SortCache>(&memo_, 0);
+        store_->SetSortCache(cache_.get());
         return *this;
     }
     MCStatus Run() { return store_->Run(); }
@@ -159,7 +167,7 @@ TEST(ContinuousDescriptives, HingesAreTukeysAndFollowTheWeights) {
 
 TEST(ContinuousDescriptives, HingesWithoutASortedViewEndThePassWith220005) {
     Described d({{1.0, 0.0, 1.0}, {2.0, 0.0, 1.0}});
-    d.Ask(0, {5});
+    d.WithoutSortedViews().Ask(0, {5});
     EXPECT_EQ(d.Run().GetErrorCode(), 220005);
     EXPECT_TRUE(MCMV::IsMissing(d.Results().GetMedian(0)));
 }
@@ -207,4 +215,29 @@ TEST(UnivariateResults, AnswersNoneForFieldsWithoutOrOfTheOtherKind) {
     EXPECT_TRUE(MCMV::IsMissing(r.GetStdDev(2)));
     EXPECT_TRUE(r.GetIntervals(1).empty());
     EXPECT_EQ(r.GetCategoryCount(1), 3);
+}
+
+// The interval of a value is found by arithmetic on the steps; it must be the one a binary
+// search finds, on the bounds themselves, their neighbouring doubles and values in between,
+// over ranges with and without an inserted 0 bound, tiny steps on large values and huge ranges.
+TEST(IntervalBins, ArithmeticPlacementAgreesWithBinarySearch) {
+    const std::pair<double, double> ranges[] = {
+        {-2.0, 2.0}, {-5.0, -1.0}, {0.1, 0.3}, {1e15, 1e15 + 3.0}, {-1e308, 1e308},
+        {5e-324, 1e-320}, {-3.0, 0.0}, {0.0, 7.0}, {4.0, 4.0}, {-1.7976931348623157e308, 0.5}};
+    for (const auto& [lo, hi] : ranges) {
+        IntervalBins bins;
+        bins.Prepare(lo, hi);
+        const std::vector<double>& bounds = bins.Bounds();
+        std::vector<double> probes{lo, hi, std::nextafter(lo, -INFINITY), std::nextafter(hi, INFINITY)};
+        for (double b : bounds) {
+            probes.push_back(b);
+            probes.push_back(std::nextafter(b, -INFINITY));
+            probes.push_back(std::nextafter(b, INFINITY));
+        }
+        for (int k = 0; k <= 4000; ++k) probes.push_back(lo + (hi - lo) * (k / 4000.0));
+        for (double x : probes) {
+            const auto expected = static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), x) - bounds.begin());
+            ASSERT_EQ(bins.Locate(x), expected) << "range [" << lo << ", " << hi << "], x = " << x;
+        }
+    }
 }

@@ -145,11 +145,16 @@ TEST(SortCache, SortsEachKeyOnceAscendingWithTiesInStoreOrder) {
     EXPECT_EQ(cache.Lookup(1), nullptr);
     NPARSortedIterator* sorted = cache.Lookup(0);
     ASSERT_NE(sorted, nullptr);
-    // The missing code takes part in the ordering (it is the lowest double).
-    EXPECT_EQ(sorted->GetOrder(), (std::vector<uint32_t>{4, 1, 3, 2, 0}));
-    std::vector<double> seen;
+    // The missing code takes part in the ordering (it is the lowest double); the second field
+    // travels with its row.
+    std::vector<double> keys, seen;
     sorted->Reset();
-    while (sorted->HasMore()) seen.push_back((*sorted->Next())[1]);
+    while (sorted->HasMore()) {
+        const Record* record = sorted->Next();
+        keys.push_back((*record)[0]);
+        seen.push_back((*record)[1]);
+    }
+    EXPECT_EQ(keys, (std::vector<double>{kSysmis, 1.0, 1.0, 2.0, 3.0}));
     EXPECT_EQ(seen, (std::vector<double>{0.0, 0.0, 1.0, 2.0, 2.0}));
     EXPECT_EQ(sorted->Next(), nullptr);
     EXPECT_EQ(sorted->GetState(), 1);
@@ -174,8 +179,9 @@ TEST(SortCache, OrdersNanTiesAndInfinities) {
     };
     MCVarList list = TwoFields();
     for (const Case& c : cases) {
+        // The second field holds the store position, which shows the order of the rows.
         VectorSource source;
-        for (double value : c.values) source.Add({value, 0.0});
+        for (std::size_t i = 0; i < c.values.size(); ++i) source.Add({c.values[i], static_cast<double>(i)});
         std::vector<int32_t> fields;
         Reading reading = Read(source, list, false, fields);
         ASSERT_TRUE(reading.status.IsOK()) << c.name;
@@ -184,14 +190,16 @@ TEST(SortCache, OrdersNanTiesAndInfinities) {
         SortCache cache(&memo, 2);
         cache.AddKey(0);
         ASSERT_TRUE(cache.Build().IsOK()) << c.name;
-        ASSERT_NE(cache.Lookup(0), nullptr) << c.name;
-        EXPECT_EQ(cache.Lookup(0)->GetOrder(), c.order) << c.name;
+        NPARSortedIterator* sorted = cache.Lookup(0);
+        ASSERT_NE(sorted, nullptr) << c.name;
+        std::vector<uint32_t> order;
+        for (sorted->Reset(); sorted->HasMore();) order.push_back(static_cast<uint32_t>((*sorted->Next())[1]));
+        EXPECT_EQ(order, c.order) << c.name;
     }
 }
 
 TEST(NPARSortedIterator, EmptyOrderIsAtEndAtOnce) {
-    NParMemoIterator memo;
-    NPARSortedIterator sorted(&memo, {});
+    NPARSortedIterator sorted(nullptr, 0, 2);
     EXPECT_EQ(sorted.Reset(), 1);
     EXPECT_FALSE(sorted.HasMore());
     EXPECT_EQ(sorted.Next(), nullptr);

@@ -88,14 +88,17 @@ TEST(AscendingOrder, OrdersFieldsBeyondTheFirstAndValuesDifferingOnlyInTheLowBit
     EXPECT_EQ(AscendingOrder(*store.reader, 1), Expected(values));
 }
 
-// A keyed pass hands out the rows of the store, weights travelling with their values, and reads
-// only the records that listwise deletion kept.
+// A keyed pass hands out the stored rows in key order, weights travelling with their values, and
+// reads only the records that listwise deletion kept: from a copy of the rows (the first key
+// sorted) or through the permutation (a key sorted after another).
 TEST(NPARSortedIterator, HandsOutStoredRowsInKeyOrderWithTheirWeights) {
     const std::size_t n = 3000;
     std::vector<double> values = OddValues(n, 7);
     std::vector<double> weights(n);
     for (std::size_t i = 0; i < n; ++i) weights[i] = std::isnan(values[i]) ? 1.0 : static_cast<double>(i);
-    for (bool listwise : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool listwise = variant % 2 == 1;
+        const bool secondKey = variant >= 2;
         Store store(values, weights, listwise);
         std::vector<double> kept, keptWeights;
         for (std::size_t i = 0; i < n; ++i) {
@@ -105,6 +108,10 @@ TEST(NPARSortedIterator, HandsOutStoredRowsInKeyOrderWithTheirWeights) {
         }
         ASSERT_EQ(store.reader->GetCount(), static_cast<int64_t>(kept.size()));
         SortCache cache(&store.memo, 2);
+        if (secondKey) {
+            cache.AddKey(1);
+            ASSERT_NE(cache.Lookup(1), nullptr);
+        }
         cache.AddKey(0);
         ASSERT_TRUE(cache.Build().IsOK());
         NPARSortedIterator* sorted = cache.Lookup(0);
@@ -118,13 +125,41 @@ TEST(NPARSortedIterator, HandsOutStoredRowsInKeyOrderWithTheirWeights) {
                 ASSERT_NE(record, nullptr);
                 ASSERT_LT(i, expected.size());
                 const uint32_t position = expected[i];
-                EXPECT_EQ(record->Data(), store.reader->RecordData(position)) << "a view of the stored row";
                 EXPECT_EQ(record->Size(), 2u);
                 EXPECT_EQ(std::bit_cast<uint64_t>((*record)[0]), std::bit_cast<uint64_t>(kept[position]));
                 EXPECT_EQ((*record)[1], keptWeights[position]);
             }
-            EXPECT_EQ(i, expected.size()) << (listwise ? "listwise" : "analysis by analysis");
+            EXPECT_EQ(i, expected.size()) << (listwise ? "listwise" : "analysis by analysis") << (secondKey ? ", second key" : "");
             EXPECT_EQ(sorted->Next(), nullptr);
+        }
+    }
+}
+
+// A store of one field sorts its keys alone when they give the values back, and gathers rows in
+// key order otherwise (-0 and NaN share keys with other values); both must hand out the stored
+// values, bit for bit, in the order of a stable comparison sort.
+TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
+    const std::vector<double> odd = OddValues(5000, 11);
+    std::vector<double> plain;
+    for (double v : odd) {
+        if (!std::isnan(v) && !(v == 0.0 && std::signbit(v))) plain.push_back(v);
+    }
+    for (const std::vector<double>* values : {&odd, static_cast<const std::vector<double>*>(&plain)}) {
+        for (std::size_t n : {std::size_t{100}, values->size()}) {
+            const std::vector<double> part(values->begin(), values->begin() + static_cast<std::ptrdiff_t>(n));
+            MCVarList list;
+            list.AddNewVar(fixtures::Continuous("x"));
+            std::vector<int32_t> fields{0};
+            VectorSource source;
+            for (double v : part) source.Add({v});
+            InitialDataReader reader(&source, false, &fields, &list);
+            ASSERT_TRUE(reader.Read().IsOK());
+            const std::unique_ptr<double[]> rows = SortedRows(reader, 0);
+            const std::vector<uint32_t> expected = Expected(part);
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(std::bit_cast<uint64_t>(rows[i]), std::bit_cast<uint64_t>(part[expected[i]]))
+                    << i << " of " << n << (values == &odd ? " odd values" : " plain values");
+            }
         }
     }
 }

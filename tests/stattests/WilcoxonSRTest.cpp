@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "stattests/KSmirnowLillieforsWilcoxonFixture.h"
+#include "data/NPARSortedIterator.h"
+#include "output/ResultTables.h"
 #include "stattests/NPARRank.h"
+#include "stattests/SortedSignedRanks.h"
+#include "stattests/TieRule.h"
 #include "stattests/SignedRankStatistic.h"
 
 namespace {
@@ -157,6 +165,113 @@ TEST(WilcoxonSRTest, WeightsCountAsRepeatedRecords)
     for (const char* path : {"StatisticsResult/TotalN", "StatisticsResult/TestStatistic", "StatisticsResult/StandardError",
                              "StatisticsResult/StandardTestStatistic", "StatisticsResult/AsymptoticSig2Tailed"})
         EXPECT_EQ(Value(a, path), Value(b, path)) << path;
+}
+
+// In a run the test ranks the distances from the field's sorted view (whole weights) or, when
+// that cannot give the same sums (fractional weights), collects and sorts the differences after
+// all. Either way the figures must be those of sorting the differences, to the last bit: over
+// ties on both sides of the test value, values within the tie tolerance of it, -0, infinities,
+// missing values and weights.
+TEST(WilcoxonSRTest, RankingFromTheSortedFieldEqualsSortingTheDifferences)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::mt19937 generator(3);
+    std::uniform_int_distribution<int> pick(0, 30);
+    std::vector<double> x;
+    for (int i = 0; i < 3000; ++i) {
+        const int k = pick(generator);
+        const double odd[] = {-0.0, 0.0, inf, -inf, fixtures::kSysmis, 0.25 + 1e-17, 0.25, -0.25};
+        x.push_back(k < 8 ? odd[k] : (k - 19) * 0.25);
+    }
+    struct Case {
+        const char* name;
+        std::vector<double> weights;
+    };
+    std::vector<double> whole, fractional;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        whole.push_back(static_cast<double>(1 + i % 3));
+        fractional.push_back(1.0 + static_cast<double>(i % 3) * 0.3);
+    }
+    const Case cases[] = {{"unweighted", {}}, {"whole weights", whole}, {"fractional weights", fractional}};
+    for (const Case& c : cases) {
+        for (double testValue : {0.25, 0.0, -1.0}) {
+            std::vector<std::pair<double, double>> differences;
+            double n = 0.0;
+            double total = 0.0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                if (fixtures::kSysmis == x[i])
+                    continue;
+                const double w = c.weights.empty() ? 1.0 : c.weights[i];
+                total += w;
+                if (tie_rule::Ties(testValue, x[i]))
+                    continue;
+                differences.emplace_back(x[i] - testValue, w);
+                n += w;
+            }
+            NPARRank ranker(false);
+            const SignedRankResult expected = SignedRankTest(differences, n, ranker);
+            PlannedRun run(x, c.weights);
+            const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(testValue));
+            EXPECT_EQ(Value(r, "StatisticsResult/TotalN"), result_tables::FormatDouble(total)) << c.name;
+            EXPECT_EQ(Value(r, "StatisticsResult/TestStatistic"), result_tables::FormatDouble(expected.positiveRankSum))
+                << c.name << " against " << testValue;
+            EXPECT_EQ(Value(r, "StatisticsResult/StandardError"), result_tables::FormatDouble(expected.standardError))
+                << c.name << " against " << testValue;
+            EXPECT_EQ(Value(r, "StatisticsResult/AsymptoticSig2Tailed"), result_tables::FormatDouble(expected.pTwoTailed))
+                << c.name << " against " << testValue;
+        }
+    }
+}
+
+// The distances walked out of a sorted sequence come in the order of a sort by magnitude.
+TEST(WilcoxonSRTest, DistancesFromSortedValuesAscend)
+{
+    struct Case {
+        std::vector<double> sorted;
+        double centre;
+        std::vector<double> distances;
+        std::vector<double> labels;
+        int64_t tied;
+    };
+    const Case cases[] = {
+        {{-3, -1, 0, 0, 2, 5}, 0.0, {1, 2, 3, 5}, {-1, 1, -1, 1}, 2},
+        {{fixtures::kSysmis, -2, 1, 4}, 1.0, {3, 3}, {-1, 1}, 1},
+        {{1, 2, 3}, 10.0, {7, 8, 9}, {-1, -1, -1}, 0},
+        {{1, 2, 3}, -10.0, {11, 12, 13}, {1, 1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        auto owned = std::make_unique<double[]>(c.sorted.size());
+        std::copy(c.sorted.begin(), c.sorted.end(), owned.get());
+        const NPARSortedIterator view(std::move(owned), static_cast<int64_t>(c.sorted.size()), 1);
+        NPARRank ranker;
+        const SortedSignedRanks ranks = RankDistancesOfSorted(view, 0, -1, c.centre, ranker);
+        ASSERT_TRUE(ranks.usable);
+        EXPECT_EQ(ranks.tied, c.tied);
+        EXPECT_EQ(ranks.ranked, static_cast<int64_t>(c.distances.size()));
+        // Each label's ranks, in the order given, follow the distances' order.
+        std::vector<double> expectedRanks;
+        double rank = 0.0;
+        for (std::size_t i = 0; i < c.distances.size(); ++i) {
+            std::size_t j = i;
+            while (j + 1 < c.distances.size() && c.distances[j + 1] == c.distances[i])
+                ++j;
+            for (std::size_t k = i; k <= j; ++k)
+                expectedRanks.push_back(rank + (static_cast<double>(j - i) + 2.0) / 2.0);
+            rank += static_cast<double>(j - i + 1);
+            i = j;
+        }
+        for (double label : {-1.0, 1.0}) {
+            std::vector<double> want;
+            for (std::size_t i = 0; i < c.labels.size(); ++i) {
+                if (c.labels[i] == label)
+                    want.push_back(expectedRanks[i]);
+            }
+            std::vector<double> got;
+            for (const auto& [r, w] : ranker.GetGroupStats(label).ranks)
+                got.push_back(r);
+            EXPECT_EQ(got, want) << "label " << label << " centre " << c.centre;
+        }
+    }
 }
 
 TEST(WilcoxonSRTest, SmallSignificanceKeepsItsDigits)
