@@ -90,15 +90,16 @@ uint32_t NPARComponentBuilder::WriteAndStore(int32_t* status) {
     MCStatus written = planner_->WriteResults(text, haveInfo ? &info : nullptr);
     if (uint32_t result = ReportStatus(written, status)) return result;
     if (written.IsError()) return kExecutionFailed;
-    return StoreResult(AssembleDocument(text.str()), "StatXML", "application/vnd.qorv.stat+xml",
+    // The planner's work ends with its document: its result tables are released before the
+    // stored document is assembled, which for a field of many categories is the largest step.
+    planner_.reset();
+    return StoreResult(AssembleDocument(std::move(text).str()), "StatXML", "application/vnd.qorv.stat+xml",
                        "NPARstatxml.xml", status);
 }
 
-std::string NPARComponentBuilder::AssembleDocument(const std::string& plannerText) const {
+std::string NPARComponentBuilder::AssembleDocument(std::string plannerText) const {
     if (GetHostHelper() == nullptr) return plannerText;
-    auto doc = GetHostHelper()->createNew("StatXML");
-    if (!doc->isValid() || !AssembleResult(plannerText, *doc, inputAdapter_->GetVarList(), copies_)) {
-        return plannerText;
-    }
+    auto doc = AssembleResult(plannerText, inputAdapter_->GetVarList(), copies_);
+    if (doc == nullptr) return plannerText;
     return doc->doc2string();
 }

@@ -48,7 +48,7 @@ private:
     uint32_t AddModelIdentifier(int32_t* status);
     uint32_t ExecutePlanner(int32_t* status);
     uint32_t WriteAndStore(int32_t* status);
-    std::string AssembleDocument(const std::string& plannerText) const;
+    std::string AssembleDocument(std::string plannerText) const;
     uint32_t StoreResult(const std::string& text, const char* container, const char* mediaType,
                          const char* entryName, int32_t* status);
     uint32_t FailWith(int32_t code, int32_t* status, uint32_t fallback);

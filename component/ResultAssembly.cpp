@@ -1,6 +1,7 @@
 #include "ResultAssembly.h"
 
 #include <sstream>
+#include <vector>
 
 #include "AlgorithmIndexRewrite.h"
 #include "FieldIndexMap.h"
@@ -11,84 +12,128 @@ namespace {
 
 using Element = hostsvc::XMLElement;
 
-void AddRootAttributes(Element root) {
+void SetRootAttributes(Element root) {
+    root.setName("StatXML");
+    root.removeAttributes();
     root.addAttribute("xmlns", document_ids::kNamespace);
     root.addAttribute("xmlns:xsi", document_ids::kSchemaInstance);
     root.addAttribute("version", "1.0");
     root.addAttribute("xsi:schemaLocation", document_ids::kSchemaLocation);
 }
 
-void AddExportedDataModel(Element root, const MCVarList& vars, const FieldIndexMap& map) {
+// The exported data model as text, its element tree released before the planner's document is
+// parsed.
+std::string ExportedDataModel(const MCVarList& vars, const FieldIndexMap& map) {
     auto dictionary = MCPMMLExporter::ExportDataModel(vars, map.ExportedIndices());
     std::ostringstream text;
     WriteTree(text, nullptr, *dictionary, false);
-    auto parsed = hostsvc::XMLDocument::parse(text.str());
-    if (parsed->isValid()) root.copyElement(parsed->getRootElement());
+    return std::move(text).str();
 }
 
-void CopyAll(Element from, const char* name, Element to) {
-    for (auto it = from.getElementsDirect(name); it.hasMore();) to.copyElement(it.next());
+std::vector<Element> Children(Element parent, const char* name) {
+    std::vector<Element> found;
+    for (auto it = parent.getElementsDirect(name); it.hasMore();) found.push_back(it.next());
+    return found;
 }
 
-void AddDataDictionary(Element source, Element output, const FieldIndexMap& map) {
-    Element dictionary = output.addElement("DataDictionary");
-    dictionary.addAttribute("numberOfFields", int64_t{map.ExportedCount()});
-    for (auto it = source.getElement("DataDictionary").getElementsDirect("DataField"); it.hasMore();) {
-        Element field = it.next();
-        auto position = map.ExportedPosition(field.getAttribute("name"));
-        if (!position) continue;
-        Element copy = dictionary.copyElement(field);
-        copy.removeAttribute("index");
-        copy.addAttribute("index", int64_t{*position});
+// Keeps the named children, first the exported data model, then the model parts, then the
+// first extension; everything else at the top goes.
+void ArrangeRoot(Element root, Element extension, const std::string& exported) {
+    std::vector<Element> kept = Children(root, "PMMLModel");
+    for (Element model : Children(root, "DescriptiveModel")) kept.push_back(model);
+    kept.push_back(extension);
+    for (Element part : kept) root.appendMove(part);
+    const std::size_t keep = kept.size();
+    std::size_t seen = 0;
+    const std::size_t total = Children(root, "").size();
+    root.removeChildrenIf([&](Element, bool isElement) { return !isElement || ++seen <= total - keep; });
+    if (root.appendFragment(exported)) {
+        std::vector<Element> all = Children(root, "");
+        if (all.size() > keep) root.prependMove(all.back());
     }
 }
 
-void AddTests(Element source, Element output, const FieldIndexMap& map) {
-    Element tests = source.getElement("NonParametricTests");
-    if (!tests.isValid()) return;
-    Element copy = output.copyElement(tests);
-    for (auto it = copy.getElementsDirect("Algorithm"); it.hasMore();) RewriteAlgorithmIndices(it.next(), map);
+void ArrangeDataDictionary(Element dictionary, const FieldIndexMap& map) {
+    dictionary.removeAttributes();
+    dictionary.addAttribute("numberOfFields", int64_t{map.ExportedCount()});
+    dictionary.removeChildrenIf([&](Element field, bool isElement) {
+        if (!isElement || field.getName() != "DataField") return true;
+        auto position = map.ExportedPosition(field.getAttribute("name"));
+        if (!position) return true;
+        field.removeAttribute("index");
+        field.addAttribute("index", int64_t{*position});
+        return false;
+    });
 }
 
-void AddFieldInfos(Element source, Element output, const FieldIndexMap& map) {
-    Element infos = output.addElement("FieldInfos");
-    for (auto it = source.getElement("FieldInfos").getElementsDirect("FieldInfo"); it.hasMore();) {
-        Element info = it.next();
+void ArrangeFieldInfos(Element infos, const FieldIndexMap& map) {
+    infos.removeAttributes();
+    infos.removeChildrenIf([&](Element info, bool isElement) {
+        if (!isElement || info.getName() != "FieldInfo") return true;
         int32_t mapped = 0;
         bool copy = false;
         bool known = map.MapText(info.getAttribute("varIndex"), mapped, copy);
-        if (copy) continue;
-        Element added = infos.copyElement(info);
-        if (!known) continue;
-        added.removeAttribute("varIndex");
-        added.addAttribute("varIndex", int64_t{mapped});
+        if (copy) return true;
+        if (known) {
+            info.removeAttribute("varIndex");
+            info.addAttribute("varIndex", int64_t{mapped});
+        }
+        return false;
+    });
+}
+
+// The output holds its header, data dictionary, tests and field information, in that order;
+// a part the planner left out is an empty dictionary or field information, or nothing.
+void ArrangeOutput(Element output, const FieldIndexMap& map) {
+    output.removeAttributes();
+    Element header = output.getElement("Header");
+    Element dictionary = output.getElement("DataDictionary");
+    Element tests = output.getElement("NonParametricTests");
+    Element infos = output.getElement("FieldInfos");
+    std::vector<Element> kept;
+    if (header.isValid()) kept.push_back(header);
+    kept.push_back(dictionary.isValid() ? dictionary : output.addElement("DataDictionary"));
+    if (tests.isValid()) kept.push_back(tests);
+    kept.push_back(infos.isValid() ? infos : output.addElement("FieldInfos"));
+    for (Element part : kept) output.appendMove(part);
+    std::size_t seen = 0;
+    const std::size_t total = Children(output, "").size();
+    output.removeChildrenIf([&](Element, bool isElement) { return !isElement || ++seen <= total - kept.size(); });
+
+    ArrangeDataDictionary(kept[header.isValid() ? 1 : 0], map);
+    if (tests.isValid()) {
+        for (Element algorithm : Children(tests, "Algorithm")) RewriteAlgorithmIndices(algorithm, map);
     }
+    ArrangeFieldInfos(kept.back(), map);
+}
+
+void ArrangeExtension(Element extension, Element output) {
+    const std::string extender = extension.getAttribute("extender");
+    extension.removeAttributes();
+    extension.addAttribute("extender", extender);
+    extension.appendMove(output);
+    std::size_t seen = 0;
+    const std::size_t total = Children(extension, "").size();
+    extension.removeChildrenIf([&](Element, bool isElement) { return !isElement || ++seen < total; });
 }
 
 }  // namespace
 
-bool AssembleResult(const std::string& plannerText, hostsvc::XMLDocument& statXml, const MCVarList& vars,
-                    const std::map<std::string, std::string>& copies) {
-    auto planner = hostsvc::XMLDocument::parse(plannerText);
-    if (!planner->isValid()) return false;
-    Element plannerRoot = planner->getRootElement();
-    Element extension = plannerRoot.getElement("Extension");
-    Element source = extension.getElement("NPAROutput");
-    if (!source.isValid()) return false;
-
+std::unique_ptr<hostsvc::XMLDocument> AssembleResult(std::string& plannerText, const MCVarList& vars,
+                                                     const std::map<std::string, std::string>& copies) {
     FieldIndexMap map(vars, copies);
-    Element root = statXml.getRootElement();
-    AddRootAttributes(root);
-    AddExportedDataModel(root, vars, map);
-    CopyAll(plannerRoot, "PMMLModel", root);
-    CopyAll(plannerRoot, "DescriptiveModel", root);
-    Element newExtension = root.addElement("Extension");
-    newExtension.addAttribute("extender", extension.getAttribute("extender"));
-    Element output = newExtension.addElement("NPAROutput");
-    Element header = source.getElement("Header");
-    if (header.isValid()) output.copyElement(header);
-    AddDataDictionary(source, output, map);
-    AddTests(source, output, map);
-    AddFieldInfos(source, output, map);
-    return true;
+    const std::string exported = ExportedDataModel(vars, map);
+    auto doc = hostsvc::XMLDocument::parse(plannerText);
+    if (!doc->isValid()) return nullptr;
+    Element root = doc->getRootElement();
+    Element extension = root.getElement("Extension");
+    Element output = extension.getElement("NPAROutput");
+    if (!output.isValid()) return nullptr;
+    std::string().swap(plannerText);
+
+    SetRootAttributes(root);
+    ArrangeRoot(root, extension, exported);
+    ArrangeExtension(extension, output);
+    ArrangeOutput(output, map);
+    return doc;
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "algcore/MCVarList.h"
 #include "hostsvc/XMLDocument.h"
 
-// Fills the empty `statXml` document (root "StatXML"). False when the planner's text is not a
-// result document (not XML, or without Extension/NPAROutput); the caller then stores the
-// planner's text as it is.
-bool AssembleResult(const std::string& plannerText, hostsvc::XMLDocument& statXml, const MCVarList& vars,
-                    const std::map<std::string, std::string>& copies);
+// The stored document, made by reshaping the parsed planner document where it stands: the
+// planner's parts are moved, not copied, so that a document with many categories is held as one
+// tree. On success `plannerText` is released (emptied); null, with the text untouched, when it
+// is not a result document (not XML, or without Extension/NPAROutput), and the caller then
+// stores it as it is.
+std::unique_ptr<hostsvc::XMLDocument> AssembleResult(std::string& plannerText, const MCVarList& vars,
+                                                     const std::map<std::string, std::string>& copies);

@@ -2,8 +2,24 @@
 
 MCCateUnivariateVariable::MCCateUnivariateVariable(int32_t categoryCount_, int32_t fieldIndex_,
                                                    int32_t weightIndex_)
-    : MCUnivariateVariable(fieldIndex_, weightIndex_), categoryCount(categoryCount_) {
-    for (int32_t category = 0; category < categoryCount; ++category) counts[category] = 0;
+    : MCUnivariateVariable(fieldIndex_, weightIndex_),
+      categoryCount(categoryCount_),
+      counts(static_cast<std::size_t>(categoryCount_ > 0 ? categoryCount_ : 0), 0) {}
+
+CategoryCounts MCCateUnivariateVariable::GetCounts() const {
+    CategoryCounts all = strayCounts;
+    for (std::size_t category = 0; category < counts.size(); ++category) {
+        all.emplace_hint(all.end(), static_cast<int32_t>(category), counts[category]);
+    }
+    return all;
+}
+
+int64_t MCCateUnivariateVariable::CountOf(int32_t category) const {
+    if (category >= 0 && static_cast<std::size_t>(category) < counts.size()) {
+        return counts[static_cast<std::size_t>(category)];
+    }
+    auto stray = strayCounts.find(category);
+    return stray != strayCounts.end() ? stray->second : 0;
 }
 
 bool MCCateUnivariateVariable::RequestStatistic(int32_t code, int64_t) {
@@ -24,7 +40,11 @@ bool MCCateUnivariateVariable::IsMissingIn(const Record& record) const {
 MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
     const int64_t w = WeightOf(*record);
     const auto category = static_cast<int32_t>((*record)[static_cast<std::size_t>(fieldIndex)]);
-    counts[category] += w;
+    if (category >= 0 && static_cast<std::size_t>(category) < counts.size()) {
+        counts[static_cast<std::size_t>(category)] += w;
+    } else {
+        strayCounts[category] += w;
+    }
     totalN += w;
     return MCStatus();
 }
@@ -32,14 +52,14 @@ MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
 MCStatus MCCateUnivariateVariable::EndPass() {
     if (IsRequested(kStatMaxCount)) {
         for (int32_t category = 0; category < categoryCount; ++category) {
-            if (category == 0 || counts[category] > maxCount) maxCount = counts[category];
+            if (category == 0 || CountOf(category) > maxCount) maxCount = CountOf(category);
         }
     }
     if (IsRequested(kStatMedian) && categoryCount >= 1) {
         const int64_t half = totalN / 2;
         int64_t cumulative = 0;
         for (int32_t category = 0; category < categoryCount; ++category) {
-            cumulative += counts[category];
+            cumulative += CountOf(category);
             if (cumulative >= half) {
                 medianCategory = category;
                 break;

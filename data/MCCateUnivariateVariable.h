@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/DescriptiveTypes.h"
 #include "data/MCUnivariateVariable.h"
@@ -17,13 +18,20 @@ public:
     bool IsMissingIn(const Record& record) const override;
 
     int32_t GetCategoryCount() const { return categoryCount; }
-    const CategoryCounts& GetCounts() const { return counts; }
+    // Every category's count (0 included), and any index outside the field's categories that
+    // a record carried.
+    CategoryCounts GetCounts() const;
+    // The count of one category index.
+    int64_t CountOf(int32_t category) const;
     int64_t GetMaxCount() const { return maxCount; }
     int32_t GetMedianCategory() const { return medianCategory; }
 
 private:
     int32_t categoryCount;
-    CategoryCounts counts;
+    // One count per category index, in a flat array: a field of a million categories costs
+    // 8 MB, not the 64 MB of a tree of counts.
+    std::vector<int64_t> counts;
+    CategoryCounts strayCounts;  // indices outside 0 .. categoryCount-1
     int64_t maxCount = 0;
     int32_t medianCategory = -1;
 };

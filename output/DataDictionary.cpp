@@ -22,14 +22,16 @@ std::string ValueText(const MCCatVar& variable, const MCCategory& category) {
     return category.text.empty() ? ReplaceSep(category.numericValue) : category.text;
 }
 
-void AddCategories(XMLElement& field, const MCCatVar& variable) {
+// One category at a time: a field's categories are never held as elements all at once.
+void WriteCategories(XMLStreamWriter& xml, const MCCatVar& variable) {
     for (int32_t index = 0; index < variable.GetCategoryCount(); ++index) {
         const MCCategory& category = variable.GetCategory(index);
-        XMLElement* value = field.AddChild("Value");
-        value->AddAttribute("index", index);
-        value->AddAttribute("value", ValueText(variable, category));
-        if (!category.label.empty()) value->AddAttribute("displayValue", category.label);
-        value->AddAttribute("property", "valid");
+        XMLElement value("Value");
+        value.AddAttribute("index", index);
+        value.AddAttribute("value", ValueText(variable, category));
+        if (!category.label.empty()) value.AddAttribute("displayValue", category.label);
+        value.AddAttribute("property", "valid");
+        xml.Write(value);
     }
 }
 
@@ -44,18 +46,21 @@ std::string EscapeCategoryText(const std::string& text) {
     return escaped;
 }
 
-std::unique_ptr<XMLElement> CreateDataDictionary(const MCVarList& varList) {
-    auto dictionary = XMLElement::Create("DataDictionary");
-    dictionary->AddAttribute("numberOfFields", varList.Size());
+void WriteDataDictionary(XMLStreamWriter& xml, const MCVarList& varList) {
+    XMLElement dictionary("DataDictionary");
+    dictionary.AddAttribute("numberOfFields", varList.Size());
+    xml.Open(dictionary);
     for (int32_t index = 0; index < varList.Size(); ++index) {
         const IMCVariable& variable = *varList.GetVarAt(index);
-        XMLElement* field = dictionary->AddChild("DataField");
-        field->AddAttribute("index", index);
-        field->AddAttribute("name", variable.GetName());
-        if (!variable.GetLabel().empty()) field->AddAttribute("displayName", variable.GetLabel());
-        field->AddAttribute("optype", OpType(variable.GetKind()));
-        field->AddAttribute("dataType", DataType(variable));
-        if (const auto* categorical = dynamic_cast<const MCCatVar*>(&variable)) AddCategories(*field, *categorical);
+        XMLElement field("DataField");
+        field.AddAttribute("index", index);
+        field.AddAttribute("name", variable.GetName());
+        if (!variable.GetLabel().empty()) field.AddAttribute("displayName", variable.GetLabel());
+        field.AddAttribute("optype", OpType(variable.GetKind()));
+        field.AddAttribute("dataType", DataType(variable));
+        xml.Open(field);
+        if (const auto* categorical = dynamic_cast<const MCCatVar*>(&variable)) WriteCategories(xml, *categorical);
+        xml.Close();
     }
-    return dictionary;
+    xml.Close();
 }

@@ -2,12 +2,12 @@
 // categories of categorical fields.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "algcore/MCVarList.h"
-#include "algcore/XMLElement.h"
+#include "algcore/XMLStreamWriter.h"
 
-std::unique_ptr<XMLElement> CreateDataDictionary(const MCVarList& varList);
+void WriteDataDictionary(XMLStreamWriter& xml, const MCVarList& varList);
 // A string category's value with ";" and "\" escaped by a backslash, so a ";"-joined list of
 // values can be split again.
 std::string EscapeCategoryText(const std::string& text);

@@ -1,8 +1,8 @@
 #include "output/ResultWriter.h"
 
+#include "algcore/XMLStreamWriter.h"
 #include "output/DataDictionary.h"
 #include "output/DocumentIds.h"
-#include "output/ElementCopy.h"
 #include "output/FieldInfos.h"
 
 ResultWriter::ResultWriter(const MCVarList& varList, const UnivariateResults& results,
@@ -22,23 +22,31 @@ std::unique_ptr<XMLElement> CreateHeader(const HostInformation* header) {
     return element;
 }
 
-std::unique_ptr<XMLElement> ResultWriter::CreateRoot(int32_t modelId) const {
-    auto root = XMLElement::Create("StatXML");
-    root->AddAttribute("xmlns", document_ids::kNamespace);
-    root->AddAttribute("xmlns:xsi", document_ids::kSchemaInstance);
-    root->AddAttribute("version", "1.0");
-    root->AddAttribute("xsi:schemaLocation", document_ids::kSchemaLocation);
-    XMLElement* model = root->AddChild("PMMLModel");
-    model->AddAttribute("modelID", modelId);
-    model->AddAttribute("modelType", "NonParametricTests");
-    model->AddChild("PredictiveSummary");
+namespace {
+
+XMLElement Root() {
+    XMLElement root("StatXML");
+    root.AddAttribute("xmlns", document_ids::kNamespace);
+    root.AddAttribute("xmlns:xsi", document_ids::kSchemaInstance);
+    root.AddAttribute("version", "1.0");
+    root.AddAttribute("xsi:schemaLocation", document_ids::kSchemaLocation);
     return root;
 }
 
-std::unique_ptr<XMLElement> ResultWriter::CreateDescriptiveModel(int32_t modelId) const {
-    auto model = XMLElement::Create("DescriptiveModel");
-    model->AddAttribute("modelID", modelId);
-    XMLElement* counts = model->AddChild("DescriptiveSummary")->AddChild("Counts");
+XMLElement PMMLModel(int32_t modelId) {
+    XMLElement model("PMMLModel");
+    model.AddAttribute("modelID", modelId);
+    model.AddAttribute("modelType", "NonParametricTests");
+    model.AddChild("PredictiveSummary");
+    return model;
+}
+
+}  // namespace
+
+XMLElement ResultWriter::DescriptiveModel(int32_t modelId) const {
+    XMLElement model("DescriptiveModel");
+    model.AddAttribute("modelID", modelId);
+    XMLElement* counts = model.AddChild("DescriptiveSummary")->AddChild("Counts");
     counts->AddAttribute("totalFreq", varList_.GetWeightedCount());
     counts->AddAttribute("totalCount", varList_.GetUnWeightedCount());
     counts->AddAttribute("droppedCount", varList_.GetDroppedCount());
@@ -47,41 +55,35 @@ std::unique_ptr<XMLElement> ResultWriter::CreateDescriptiveModel(int32_t modelId
     return model;
 }
 
-std::unique_ptr<XMLElement> ResultWriter::CreateTests() const {
-    auto tests = XMLElement::Create("NonParametricTests");
-    tests->AddAttribute("number", static_cast<int64_t>(testResults_.size()));
-    tests->AddAttribute("sigLevel", settings_.sigLevel);
-    tests->AddAttribute("ksSimCILevel", settings_.ksSimCILevel);
-    tests->AddAttribute("confidenceLevel", settings_.confidenceLevel);
-    tests->AddAttribute("missingTreatment", settings_.analysisByAnalysis ? "analysis" : "listwise");
+void ResultWriter::WriteTests(XMLStreamWriter& xml) const {
+    XMLElement tests("NonParametricTests");
+    tests.AddAttribute("number", static_cast<int64_t>(testResults_.size()));
+    tests.AddAttribute("sigLevel", settings_.sigLevel);
+    tests.AddAttribute("ksSimCILevel", settings_.ksSimCILevel);
+    tests.AddAttribute("confidenceLevel", settings_.confidenceLevel);
+    tests.AddAttribute("missingTreatment", settings_.analysisByAnalysis ? "analysis" : "listwise");
+    xml.Open(tests);
     for (const XMLElement* result : testResults_) {
-        if (result != nullptr) tests->AddChild(CopyElement(*result));
+        if (result != nullptr) xml.Write(*result);
     }
-    return tests;
-}
-
-std::unique_ptr<XMLElement> ResultWriter::CreateOutput(const HostInformation* header) const {
-    auto output = XMLElement::Create("NPAROutput");
-    output->AddChild(CreateHeader(header));
-    output->AddChild(CreateDataDictionary(varList_));
-    output->AddChild(CreateTests());
-    output->AddChild(CreateFieldInfos(varList_, results_, settings_.weightIndex, settings_.caseIdIndex));
-    return output;
-}
-
-std::unique_ptr<XMLElement> ResultWriter::BuildDocument(int32_t modelId, const HostInformation* header) const {
-    auto root = CreateRoot(modelId);
-    root->AddChild(CreateDescriptiveModel(modelId));
-    XMLElement* extension = root->AddChild("Extension");
-    extension->AddAttribute("extender", document_ids::kExtender);
-    extension->AddChild(CreateOutput(header));
-    return root;
+    xml.Close();
 }
 
 MCStatus ResultWriter::Write(std::ostream& out, int32_t modelId, const HostInformation* header) {
     if (!status_.IsOK()) return status_;
-    auto root = BuildDocument(modelId, header);
-    WriteTree(out, nullptr, *root, true);
+    XMLStreamWriter xml(out, nullptr, true);
+    xml.Open(Root());
+    xml.Write(PMMLModel(modelId));
+    xml.Write(DescriptiveModel(modelId));
+    XMLElement extension("Extension");
+    extension.AddAttribute("extender", document_ids::kExtender);
+    xml.Open(extension);
+    xml.Open(XMLElement("NPAROutput"));
+    xml.Write(*CreateHeader(header));
+    WriteDataDictionary(xml, varList_);
+    WriteTests(xml);
+    xml.Write(*CreateFieldInfos(varList_, results_, settings_.weightIndex, settings_.caseIdIndex));
+    xml.Finish();
     out.flush();
     return status_;
 }

@@ -11,6 +11,7 @@
 #include "algcore/MCStatus.h"
 #include "algcore/MCVarList.h"
 #include "algcore/XMLElement.h"
+#include "algcore/XMLStreamWriter.h"
 #include "data/UnivariateResults.h"
 
 // The run's global values as the document reports them.
@@ -25,19 +26,18 @@ struct DocumentSettings {
 
 class ResultWriter {
 public:
-    // The test elements stay the caller's: the document holds copies.
+    // The test elements stay the caller's (null entries are skipped): they are written where
+    // they stand, not copied.
     ResultWriter(const MCVarList& varList, const UnivariateResults& results,
                  std::vector<const XMLElement*> testResults, DocumentSettings documentSettings);
 
+    // Writes the document part by part: a field's categories and a test's tables are never
+    // held twice as elements.
     MCStatus Write(std::ostream& out, int32_t modelId, const HostInformation* header);
-    // The document tree without writing it.
-    std::unique_ptr<XMLElement> BuildDocument(int32_t modelId, const HostInformation* header) const;
 
 private:
-    std::unique_ptr<XMLElement> CreateRoot(int32_t modelId) const;
-    std::unique_ptr<XMLElement> CreateDescriptiveModel(int32_t modelId) const;
-    std::unique_ptr<XMLElement> CreateOutput(const HostInformation* header) const;
-    std::unique_ptr<XMLElement> CreateTests() const;
+    XMLElement DescriptiveModel(int32_t modelId) const;
+    void WriteTests(XMLStreamWriter& xml) const;
 
     const MCVarList& varList_;
     const UnivariateResults& results_;

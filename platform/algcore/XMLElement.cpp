@@ -63,16 +63,26 @@ bool HasOnlyText(const XMLElement& element) {
     return true;
 }
 
+std::string Indent(bool formatted, int depth) {
+    return formatted ? std::string(static_cast<std::size_t>(depth) * 2, ' ') : std::string();
+}
+
+}  // namespace
+
+void WriteStartTag(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
+    out << Indent(formatted, depth) << '<' << element.GetTag();
+    for (const auto& [name, value] : element.GetAttributes()) {
+        out << ' ' << name << "=\"" << EscapeXML(value) << '"';
+    }
+}
+
 void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
-    std::string indent = formatted ? std::string(static_cast<std::size_t>(depth) * 2, ' ') : std::string();
     if (element.IsText()) {
         out << EscapeXML(element.GetTextValue());
         return;
     }
-    out << indent << '<' << element.GetTag();
-    for (const auto& [name, value] : element.GetAttributes()) {
-        out << ' ' << name << "=\"" << EscapeXML(value) << '"';
-    }
+    const std::string indent = Indent(formatted, depth);
+    WriteStartTag(out, element, formatted, depth);
     if (element.GetChildren().empty()) {
         out << "/>";
     } else if (HasOnlyText(element)) {
@@ -90,11 +100,13 @@ void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, 
     }
 }
 
-}  // namespace
-
-void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, bool formatted) {
+void WriteDeclaration(std::ostream& out, const char* docType) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     if (docType != nullptr && *docType != '\0') out << "<!DOCTYPE " << docType << ">\n";
+}
+
+void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, bool formatted) {
+    WriteDeclaration(out, docType);
     WriteElement(out, root, formatted, 0);
     out << '\n';
 }

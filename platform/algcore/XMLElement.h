@@ -72,3 +72,9 @@ public:
 
 // Writes an XML declaration (and a document type when given) and the tree; `formatted` indents.
 void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, bool formatted);
+// The declaration line of WriteTree.
+void WriteDeclaration(std::ostream& out, const char* docType);
+// One element and its subtree as WriteTree writes it at that depth (no line break after it).
+void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth);
+// The start tag of `element` with its attributes, without the closing ">" or "/>".
+void WriteStartTag(std::ostream& out, const XMLElement& element, bool formatted, int depth);

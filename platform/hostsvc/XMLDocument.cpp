@@ -12,6 +12,22 @@ XMLElement XMLElement::copyElement(const XMLElement& source) const {
     return XMLElement(node_.append_copy(source.node_));
 }
 
+XMLElement XMLElement::appendMove(const XMLElement& child) const {
+    return XMLElement(node_.append_move(child.node_));
+}
+
+XMLElement XMLElement::prependMove(const XMLElement& child) const {
+    return XMLElement(node_.prepend_move(child.node_));
+}
+
+bool XMLElement::appendFragment(const std::string& text) const {
+    return static_cast<bool>(node_.append_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+void XMLElement::setName(const std::string& name) const { node_.set_name(name.c_str()); }
+
+void XMLElement::removeAttributes() const { node_.remove_attributes(); }
+
 void XMLElement::addText(const std::string& text) const {
     node_.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
@@ -115,10 +131,34 @@ bool XMLDocument::isValid() const { return doc_.document_element().type() == pug
 
 XMLElement XMLDocument::getRootElement() const { return XMLElement(doc_.document_element()); }
 
+namespace {
+
+// Appends straight to a string, or only counts: a large document is held once, in a string of
+// its exact size, not in a growing stream and again in a copy of its contents.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string* out) : out_(out) {}
+    void write(const void* data, size_t size) override {
+        if (out_ != nullptr) out_->append(static_cast<const char*>(data), size);
+        length_ += size;
+    }
+    std::size_t Length() const { return length_; }
+
+private:
+    std::string* out_;
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
 std::string XMLDocument::doc2string() const {
-    std::ostringstream out;
-    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    StringWriter counter(nullptr);
+    doc_.save(counter, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::string text;
+    text.reserve(counter.Length());
+    StringWriter writer(&text);
+    doc_.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text;
 }
 
 std::unique_ptr<XMLDocument> XMLDocument::clone() const {

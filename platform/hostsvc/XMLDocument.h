@@ -27,6 +27,24 @@ public:
     XMLElement addElement(const std::string& name) const;
     // Appends a deep copy of `source` (from any document) as the last child and returns it.
     XMLElement copyElement(const XMLElement& source) const;
+    // Moves `child` (an element of the same document, not an ancestor) to the end of this
+    // element's children, without copying it.
+    XMLElement appendMove(const XMLElement& child) const;
+    XMLElement prependMove(const XMLElement& child) const;
+    // Parses `text` (an XML fragment) into this element's document as its last children; false
+    // when the text is not well-formed.
+    bool appendFragment(const std::string& text) const;
+    // Removes every child node (elements and character data) for which `drop` holds.
+    template <typename Predicate>
+    void removeChildrenIf(Predicate drop) const {
+        for (auto child = node_.first_child(); child;) {
+            auto next = child.next_sibling();
+            if (drop(XMLElement(child), child.type() == pugi::node_element)) node_.remove_child(child);
+            child = next;
+        }
+    }
+    void setName(const std::string& name) const;
+    void removeAttributes() const;
     void addText(const std::string& text) const;
     // Replaces the element's character data with `text` (its child elements stay).
     void setText(const std::string& text) const;

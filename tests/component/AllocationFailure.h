@@ -12,3 +12,16 @@ void StopFailingAllocations();
 
 // Bytes handed out by operator new since the process started.
 std::size_t AllocatedBytes();
+
+// The most bytes held at once (operator new, and pugixml's own allocations) since the last
+// ResetPeakBytes, counted as malloc's usable sizes.
+void ResetPeakBytes();
+std::size_t PeakBytesHeld();
+// Routes pugixml's allocations through the same count while it lives.
+class CountPugiAllocations {
+public:
+    CountPugiAllocations();
+    ~CountPugiAllocations();
+    CountPugiAllocations(const CountPugiAllocations&) = delete;
+    CountPugiAllocations& operator=(const CountPugiAllocations&) = delete;
+};

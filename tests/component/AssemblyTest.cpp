@@ -39,9 +39,12 @@ std::string Condition(const std::string& algorithm, const std::vector<std::strin
 
 class Assembled {
 public:
-    Assembled(const MCVarList& vars, const Copies& copies, const std::string& algorithms)
-        : doc_(hostsvc::XMLDocument::createNew("StatXML")) {
-        ok = AssembleResult(PlannerDocument(vars, algorithms), *doc_, vars, copies);
+    Assembled(const MCVarList& vars, const Copies& copies, const std::string& algorithms) {
+        std::string text = PlannerDocument(vars, algorithms);
+        doc_ = AssembleResult(text, vars, copies);
+        ok = doc_ != nullptr;
+        if (!ok) doc_ = hostsvc::XMLDocument::createNew("StatXML");
+        EXPECT_EQ(text.empty(), ok) << "the planner's text is released once the document is made";
         output = doc_->getRootElement().getElement("Extension").getElement("NPAROutput");
     }
     Element Root() const { return doc_->getRootElement(); }
@@ -179,10 +182,10 @@ TEST(ResultAssembly, WithoutCopiesOnlyTheRootAttributesAndTheExportedModelAreNew
 
 TEST(ResultAssembly, RefusesATextThatIsNotAResultDocument) {
     MCVarList vars = Vars({{"A", false}});
-    for (const char* text : {"", "not xml", "<StatXML><Extension/></StatXML>"}) {
-        auto doc = hostsvc::XMLDocument::createNew("StatXML");
-        EXPECT_FALSE(AssembleResult(text, *doc, vars, {})) << text;
-        EXPECT_FALSE(doc->getRootElement().hasAttribute("xmlns")) << "document changed before refusing";
+    for (const char* refused : {"", "not xml", "<StatXML><Extension/></StatXML>"}) {
+        std::string text = refused;
+        EXPECT_EQ(AssembleResult(text, vars, {}), nullptr) << refused;
+        EXPECT_EQ(text, refused) << "the text is stored as it is when refused";
     }
 }
 

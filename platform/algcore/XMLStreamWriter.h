@@ -1,0 +1,36 @@
+// Writes a document as WriteTree would, but element by element: a large part (a field with a
+// million categories, a test's long tables) is written as it is made and released, instead of
+// being held in a tree until the whole document exists.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "XMLElement.h"
+
+class XMLStreamWriter {
+public:
+    // Writes the declaration.
+    XMLStreamWriter(std::ostream& out, const char* docType, bool formatted);
+
+    // Starts an element with the tag and attributes of `start` (its children are not written):
+    // what follows until its Close is its content.
+    void Open(const XMLElement& start);
+    // Writes a whole element as the next child of the open one.
+    void Write(const XMLElement& element);
+    void Close();
+    // Closes what is open and ends the document.
+    void Finish();
+
+private:
+    struct OpenElement {
+        std::string tag;
+        bool hasChildren = false;
+    };
+    void BeforeChild();
+
+    std::ostream& out_;
+    bool formatted_;
+    std::vector<OpenElement> open_;
+};
