@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kCheckChunk = std::size_t{1} << 20;   // text checked this far ahead, while it is in cache
 constexpr std::size_t kReleaseStep = std::size_t{4} << 20;   // pages handed back in steps of this
-constexpr std::size_t kCancelEvery = std::size_t{1} << 14;   // records between looks at the cancel flag
+constexpr std::size_t kLookEvery = std::size_t{256} << 10;   // bytes between looks at the cancel flag
 
 // Ends a range at its first fault (kept in the parser).
 struct Stop {};
@@ -38,6 +38,7 @@ private:
     std::size_t checkedEnd_;
     std::size_t checkEnd_;
     std::size_t releasedEnd_;
+    std::size_t nextLook_ = 0;
     char delimiter_;
     std::string scratch_;  // a quoted field with doubled quotes, unescaped
     std::optional<CsvFault> fault_;
@@ -109,13 +110,16 @@ private:
     void CheckRest() {
         while (checkedEnd_ < checkEnd_) CheckChunk();
     }
-    void Maintain(std::size_t record) {
+    // Between records: checks the text ahead, hands back the pages behind, looks at the cancel flag.
+    void Maintain() {
         if (pos_ + kCheckChunk / 2 > checkedEnd_ && checkedEnd_ < checkEnd_) CheckChunk();
+        if (pos_ < nextLook_) return;
+        nextLook_ = pos_ + kLookEvery;
         if (pos_ > releasedEnd_ + kReleaseStep) {
             setup_.source->Release(releasedEnd_, lineStart_);
             releasedEnd_ = lineStart_;
         }
-        if (record % kCancelEvery == 0 && setup_.cancelled != nullptr && *setup_.cancelled && (*setup_.cancelled)()) throw ReadCancelled{};
+        if (setup_.cancelled != nullptr && *setup_.cancelled && (*setup_.cancelled)()) throw ReadCancelled{};
     }
 };
 
@@ -230,8 +234,8 @@ ParsedRange Parser::Records(std::vector<CellMode> modes, std::size_t stop, std::
     }
     try {
         try {
-            for (std::size_t record = 0; SkipEmptyLines() && pos_ < stop; ++record) {
-                Maintain(record);
+            while (SkipEmptyLines() && pos_ < stop) {
+                Maintain();
                 ReadRecord(out, modes);
             }
             CheckRest();
