@@ -4,7 +4,8 @@
 // Linear in the records, where a comparison sort of positions through the values pays
 // n log n cache misses. Keys and positions live in separate arrays: 12 bytes a record per
 // buffer instead of a padded 16. A store of one field whose keys give back its values exactly
-// sorts the keys alone, half the memory and no gathering of rows afterwards.
+// sorts the keys alone, half the memory and no gathering of rows afterwards; the few values
+// that share a key with others (zeros of either sign, NaN) are put back from a list.
 #include "data/AscendingOrder.h"
 
 #include <algorithm>
@@ -31,9 +32,6 @@ uint64_t SortKey(double value) {
     if (std::isnan(value)) return std::numeric_limits<uint64_t>::max();
     return ordered_key::ToKey(value + 0.0);
 }
-
-// A key that does not give its value back: a NaN (one key for every NaN) or -0 (keyed as 0).
-bool LosesValue(double value) { return std::isnan(value) || (value == 0.0 && std::signbit(value)); }
 
 std::vector<uint64_t> Keys(const InitialDataReader& store, int32_t field) {
     std::vector<uint64_t> keys;
@@ -66,8 +64,36 @@ void SortKeysOnly(std::vector<uint64_t>& keys) {
     if (from != keys.data()) std::memcpy(keys.data(), from, n * sizeof(uint64_t));
 }
 
-// One field whose keys all give their values back: the sorted keys are the sorted rows.
-std::unique_ptr<double[]> SortedValuesByKey(std::vector<uint64_t> keys) {
+// The values whose keys do not give them back, in store order: zeros (-0 and 0 share a key) and
+// NaN (one key for all). A stable sort keeps each such run in store order, so the run of their
+// key in the sorted keys takes them back one for one.
+struct SharedKeys {
+    std::vector<double> zeros;
+    std::vector<double> nans;
+};
+
+std::vector<uint64_t> KeysOfOneField(const InitialDataReader& store, SharedKeys& shared) {
+    std::vector<uint64_t> keys;
+    keys.reserve(static_cast<std::size_t>(store.GetCount()));
+    store.ForEachValue(0, [&](double value) {
+        if (value == 0.0) shared.zeros.push_back(value);
+        if (std::isnan(value)) shared.nans.push_back(value);
+        keys.push_back(SortKey(value));
+    });
+    return keys;
+}
+
+// Puts `values` in place of the run of `key` in the sorted `rows` (whose keys are `keys`).
+void RestoreRun(const std::vector<uint64_t>& keys, uint64_t key, const std::vector<double>& values, double* rows) {
+    if (values.empty()) return;
+    const auto first = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    std::copy(values.begin(), values.end(), rows + first);
+}
+
+// A store of one field: the sorted keys, decoded, are the sorted rows.
+std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
+    SharedKeys shared;
+    std::vector<uint64_t> keys = KeysOfOneField(store, shared);
     if (keys.size() < kSmall) {
         std::stable_sort(keys.begin(), keys.end());
     } else {
@@ -75,6 +101,8 @@ std::unique_ptr<double[]> SortedValuesByKey(std::vector<uint64_t> keys) {
     }
     auto rows = std::make_unique_for_overwrite<double[]>(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) rows[i] = ordered_key::FromKey(keys[i]);
+    RestoreRun(keys, SortKey(0.0), shared.zeros, rows.get());
+    RestoreRun(keys, SortKey(std::numeric_limits<double>::quiet_NaN()), shared.nans, rows.get());
     return rows;
 }
 
@@ -122,10 +150,6 @@ std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t fie
 }
 
 std::unique_ptr<double[]> SortedRows(const InitialDataReader& store, int32_t field) {
-    if (store.GetWidth() == 1) {
-        bool exact = true;
-        store.ForEachValue(field, [&exact](double value) { exact = exact && !LosesValue(value); });
-        if (exact) return SortedValuesByKey(Keys(store, field));
-    }
+    if (store.GetWidth() == 1 && field == 0) return SortedValuesByKey(store);
     return GatherRows(store, AscendingOrder(store, field));
 }

@@ -22,6 +22,7 @@ void IntervalBins::Prepare(double minimum, double maximum) {
     const bool stepped = std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(step) && step > 0.0;
     origin_ = minimum * half;
     step_ = stepped ? step : 0.0;
+    inverseStep_ = stepped ? 1.0 / step : 0.0;
     half_ = half;
     intervals_.assign(bounds_.size(), {0, 0.0});
     zeroCount_ = 0;
@@ -46,12 +47,13 @@ void IntervalBins::Add(double x, int64_t w) {
 std::size_t IntervalBins::Locate(double x) const {
     const std::size_t n = bounds_.size();
     if (step_ > 0.0) {
-        const double steps = (x * half_ - origin_) / step_;
+        const double steps = (x * half_ - origin_) * inverseStep_;
         if (steps >= 0.0 && steps < static_cast<double>(n)) {
             const auto guess = static_cast<std::size_t>(steps);
-            for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= guess + 1 && i < n; ++i) {
-                if (bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x)) return i;
-            }
+            const auto fits = [this, x](std::size_t i) { return bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x); };
+            if (fits(guess)) return guess;
+            if (guess + 1 < n && fits(guess + 1)) return guess + 1;
+            if (guess > 0 && fits(guess - 1)) return guess - 1;
         }
     }
     return static_cast<std::size_t>(std::lower_bound(bounds_.begin(), bounds_.end(), x) - bounds_.begin());

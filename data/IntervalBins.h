@@ -30,6 +30,7 @@ private:
     // The equal steps the bounds were made of, for finding a value's interval by arithmetic.
     double origin_ = 0.0;
     double step_ = 0.0;
+    double inverseStep_ = 0.0;  // an estimate of the step count is enough: the bounds decide
     double half_ = 1.0;
     IntervalList intervals_;
     int64_t zeroCount_ = 0;

@@ -14,6 +14,12 @@ MCContUnivariateVariable::MCContUnivariateVariable(int32_t fieldIndex_, int32_t 
     : MCUnivariateVariable(fieldIndex_, weightIndex_) {}
 
 bool MCContUnivariateVariable::RequestStatistic(int32_t code, int64_t) {
+    const bool known = Request(code);
+    wanted = {IsRequested(kStatMeanStdDev), IsRequested(kStatMinimum), IsRequested(kStatMaximum)};
+    return known;
+}
+
+bool MCContUnivariateVariable::Request(int32_t code) {
     switch (code) {
         case kStatMoments:
         case kStatMeanStdDev: requested.insert(kStatMeanStdDev); return true;
@@ -43,33 +49,39 @@ void MCContUnivariateVariable::AddMoments(double x, int64_t w) {
     sumWeight = w0 + w;
     if (sumWeight == 0) return;
     Rescale(x);
-    const double delta = std::ldexp(x, -scaleExponent) - scaledMean;
+    const double delta = (scaleFactor != 0.0 ? x * scaleFactor : std::ldexp(x, -scaleExponent)) - scaledMean;
     scaledMean += delta * static_cast<double>(w) / static_cast<double>(sumWeight);
     sumSquares += delta * delta * static_cast<double>(w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
 }
 
 // Raises the scale to the binary exponent of x when x is larger than every value so far.
+// Values below the current power (the usual case) are told by one comparison, without ilogb.
 void MCContUnivariateVariable::Rescale(double x) {
+    if (scaleSet && std::fabs(x) < scaleLimit) return;
     if (x == 0.0 || !std::isfinite(x)) return;
     const int exponent = std::ilogb(x);
     if (!scaleSet) {
         scaleSet = true;
-        scaleExponent = exponent;
+        SetScale(exponent);
         return;
     }
     if (exponent <= scaleExponent) return;
     scaledMean = std::ldexp(scaledMean, scaleExponent - exponent);
     sumSquares = std::ldexp(sumSquares, 2 * (scaleExponent - exponent));
+    SetScale(exponent);
+}
+
+// A product with a power of two is rounded once, as ldexp rounds, so the factor may replace
+// ldexp whenever it is itself a normal double.
+void MCContUnivariateVariable::SetScale(int exponent) {
     scaleExponent = exponent;
+    scaleFactor = exponent >= -1023 && exponent <= 1022 ? std::ldexp(1.0, -exponent) : 0.0;
+    scaleLimit = exponent < 1023 ? std::ldexp(1.0, exponent + 1) : HUGE_VAL;
 }
 
 void MCContUnivariateVariable::AddRange(double x) {
     if (MCMV::IsMissing(minimum) || minimum > x) minimum = x;
     if (MCMV::IsMissing(maximum) || x > maximum) maximum = x;
-}
-
-MCContUnivariateVariable::FirstPhase MCContUnivariateVariable::Wanted() const {
-    return {IsRequested(kStatMeanStdDev), IsRequested(kStatMinimum), IsRequested(kStatMaximum)};
 }
 
 void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) {
@@ -84,7 +96,7 @@ void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) 
 }
 
 MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
-    AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), Wanted());
+    AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), wanted);
     return MCStatus();
 }
 
@@ -94,7 +106,6 @@ MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
     if (field >= width) return MCStatus();
     const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
     const auto weightField = static_cast<std::size_t>(weighted ? weightIndex : 0);
-    const FirstPhase wanted = Wanted();
     store.ForEachRow([&](const double* row) {
         const double x = row[field];
         if (MCMV::IsMissing(x)) return;

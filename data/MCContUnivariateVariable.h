@@ -33,16 +33,17 @@ public:
     const IntervalList& GetIntervals() const { return bins.Intervals(); }
 
 private:
-    // Which first-phase statistics are requested, looked up once per pass instead of per value.
+    // Which first-phase statistics are requested, kept at hand rather than looked up per value.
     struct FirstPhase {
-        bool moments;
-        bool minimum;
-        bool maximum;
+        bool moments = false;
+        bool minimum = false;
+        bool maximum = false;
     };
-    FirstPhase Wanted() const;
+    bool Request(int32_t code);
     void AddValue(double x, int64_t w, FirstPhase wanted);
     void AddMoments(double x, int64_t w);
     void Rescale(double x);
+    void SetScale(int exponent);
     void AddRange(double x);
     MCStatus ComputeHinges();
 
@@ -62,6 +63,9 @@ private:
     double scaledMean = 0.0;
     double sumSquares = 0.0;
     int scaleExponent = 0;
+    double scaleFactor = 0.0;  // 2^-scaleExponent when that is a normal double, else 0
+    double scaleLimit = 0.0;  // 2^(scaleExponent + 1): smaller magnitudes keep the scale
     bool scaleSet = false;
     int32_t phase = 1;
+    FirstPhase wanted;
 };

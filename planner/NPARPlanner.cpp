@@ -69,8 +69,12 @@ MCStatus NPARPlanner::PrepareStore() {
         weighted = true;
         univariateStore->SetWeightIndex(weightIndex);
     }
-    defaultWorker.reset(new (std::nothrow) NPARTestWorker(-1, source, varList, analysisByAnalysis));
+    // The default worker reads the in-memory copy rather than the host's records a second time:
+    // the same records in the same order (listwise deletion already applied), without the cost
+    // of the host's iterator.
+    defaultWorker.reset(new (std::nothrow) NPARTestWorker(-1, &memoIterator, varList, analysisByAnalysis));
     if (!defaultWorker) return MCStatus::Error(kNoMemory);
+    defaultWorker->SetReadsStore(true);
     return MCStatus();
 }
 

@@ -153,15 +153,18 @@ MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& 
     if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
     for (CycleEntry& entry : entries) {
         if (!entry.active) continue;
-        const bool blocked = std::any_of(entry.indices.begin(), entry.indices.end(), [this](int64_t index) {
-            return std::find(missingFields.begin(), missingFields.end(), index) != missingFields.end();
-        });
-        if (blocked) continue;
+        if (!missingFields.empty() && Blocked(entry)) continue;
         const MCStatus status = entry.test->ProcessRecord(&record);
         if (StopsRun(status)) return status;
         if (status.IsError()) entry.active = false;
     }
     return MCStatus();
+}
+
+bool NPARTestWorker::Blocked(const CycleEntry& entry) const {
+    return std::any_of(entry.indices.begin(), entry.indices.end(), [this](int64_t index) {
+        return std::find(missingFields.begin(), missingFields.end(), index) != missingFields.end();
+    });
 }
 
 MCStatus NPARTestWorker::EndCycle(std::vector<CycleEntry>& entries) {

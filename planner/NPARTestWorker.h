@@ -56,6 +56,8 @@ private:
     MCStatus FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                          CancelCheck& cancelled);
     MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
+    // Whether one of the entry's fields is among the record's missing fields.
+    bool Blocked(const CycleEntry& entry) const;
     MCStatus EndCycle(std::vector<CycleEntry>& entries);
     MultiPassRecordIter* CycleSource();
     void ChooseCheckedFields(const std::vector<CycleEntry>& entries);

@@ -20,21 +20,29 @@ public:
         if (std::isnan(centre_) || (n > 0 && std::isnan(Value(n - 1))))
             return result;
         // Rows before `above` hold values below the centre (NaN, which sorts last, was ruled out).
-        int64_t below = FirstNotBelowCentre() - 1;
-        int64_t above = below + 1;
+        int64_t above = FirstNotBelowCentre();
+        int64_t below = SkipDownwards(above - 1, result);
+        above = SkipUpwards(above, n, result);
         ranker.Reset();
-        while (true) {
-            below = SkipDownwards(below, result);
-            above = SkipUpwards(above, n, result);
-            if (below < 0 && above >= n)
-                break;
-            const bool takeBelow =
-                below >= 0 && (above >= n || std::fabs(Value(below) - centre_) <= std::fabs(Value(above) - centre_));
-            const int64_t row = takeBelow ? below-- : above++;
+        // The distance of each side's next row, computed once per row.
+        double belowDistance = below >= 0 ? std::fabs(Value(below) - centre_) : 0.0;
+        double aboveDistance = above < n ? std::fabs(Value(above) - centre_) : 0.0;
+        while (below >= 0 || above < n) {
+            const bool takeBelow = below >= 0 && (above >= n || belowDistance <= aboveDistance);
+            const int64_t row = takeBelow ? below : above;
             const double w = Weight(row);
-            ranker.AddValue(std::fabs(Value(row) - centre_), w, takeBelow ? -1.0 : 1.0);
+            ranker.AddValue(takeBelow ? belowDistance : aboveDistance, w, takeBelow ? -1.0 : 1.0);
             ++result.ranked;
             result.rankedWeight += w;
+            if (takeBelow) {
+                below = SkipDownwards(below - 1, result);
+                if (below >= 0)
+                    belowDistance = std::fabs(Value(below) - centre_);
+            } else {
+                above = SkipUpwards(above + 1, n, result);
+                if (above < n)
+                    aboveDistance = std::fabs(Value(above) - centre_);
+            }
         }
         ranker.CloseTieGroup();
         result.usable = true;

@@ -94,8 +94,8 @@ TEST(NPARPlanner, RunsChiSquareFromItsEntryAndDescribesTheField) {
     UnivariateResults results(planner.GetUnivariateStore());
     EXPECT_EQ(results.GetTotalN(0), 30);
     EXPECT_FALSE(results.HasStatistics(1));
-    // The default worker read the host's records a second time.
-    EXPECT_GE(run.source.resets, 2);
+    // The host's records were read once: the default worker reads the in-memory copy.
+    EXPECT_EQ(run.source.resets, 1);
 }
 
 TEST(NPARPlanner, CancellationGivesCode1AndNoDocument) {
