@@ -55,6 +55,15 @@ FAMILY = ["binomial_cut", "runs", "lilliefors_table", "ks_uniform", "wilcoxon"]
 
 JOBS = ["wilcoxon", "ks_normal", "runs", "binomial_cut", "lilliefors_table"]
 
+# Related and independent tests, given by their command-line shortcuts: matched pairs of x and y,
+# x compared between the two groups of g2 or the five groups of g.
+TWO_FIELD_JOBS = {
+    "wilcoxon_pairs": ["--related", "x,y", "--tests", "RWilcoxonSignedRanks"],
+    "mann_whitney": ["--independent", "x", "--group", "g2", "--tests", "IMannWhitneyU"],
+    "kruskal": ["--independent", "x", "--group", "g", "--tests", "IKruskalWallis"],
+    "hodges_lehmann_2": ["--independent", "x", "--group", "g2", "--tests", "IHodgesLehmannEstimateGroups"],
+}
+
 
 def parameter_document(entries):
     return ONE_SAMPLE_HEAD + "".join(ENTRIES[e] for e in entries) + "</parameters>\n"
@@ -146,7 +155,7 @@ def main():
     parser.add_argument("--rows", type=int, default=10_000_000)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--workdir", default=os.path.join(tempfile.gettempdir(), "npar-end-to-end"))
-    parser.add_argument("--jobs", default=",".join(JOBS + ["family", "plan"]))
+    parser.add_argument("--jobs", default=",".join(JOBS + ["family", "plan"] + list(TWO_FIELD_JOBS)))
     args = parser.parse_args()
 
     os.makedirs(args.workdir, exist_ok=True)
@@ -169,6 +178,8 @@ def main():
     for job in args.jobs.split(","):
         if job == "plan":
             command = [npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"]
+        elif job in TWO_FIELD_JOBS:
+            command = [npar, "run", "--quiet", "--data", data] + TWO_FIELD_JOBS[job] + ["--out", out]
         else:
             params = os.path.join(args.workdir, job + ".xml")
             with open(params, "w") as f:
