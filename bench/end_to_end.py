@@ -61,7 +61,7 @@ TWO_FIELD_JOBS = {
     "wilcoxon_pairs": ["--related", "x,y", "--tests", "RWilcoxonSignedRanks"],
     "mann_whitney": ["--independent", "x", "--group", "g2", "--tests", "IMannWhitneyU"],
     "kruskal": ["--independent", "x", "--group", "g", "--tests", "IKruskalWallis"],
-    "hodges_lehmann_2": ["--independent", "x", "--group", "g2", "--tests", "IHodgesLehmannEstimateGroups"],
+    "hodges_lehmann_2": ["--independent", "x", "--group", "g2", "--tests", "IHodgesLehmannEstimateIndependent"],
 }
 
 
