@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -47,21 +46,40 @@ std::vector<uint32_t> SmallOrder(const std::vector<uint64_t>& keys) {
     return order;
 }
 
-// Sorts the keys alone (their positions are not needed). Buffers are left uninitialised: every
-// slot is written before it is read.
-void SortKeysOnly(std::vector<uint64_t>& keys) {
+// Sorts the keys alone (their positions are not needed) and decodes them: the last pass writes
+// values instead of keys, into an array allocated once the array it does not read is freed, so
+// that no more than two arrays of n live at once. Buffers are left uninitialised: every slot is
+// written before it is read.
+std::unique_ptr<double[]> SortAndDecode(std::vector<uint64_t>& keys) {
     const std::size_t n = keys.size();
     const auto counts = radix::CountDigits(keys, [](uint64_t key) { return key; });
-    auto buffer = std::make_unique_for_overwrite<uint64_t[]>(n);
+    std::vector<int> passes;
+    for (int p = 0; p < radix::kPasses; ++p) {
+        if (radix::StartSlots((*counts)[p], n, keys[0], p)) passes.push_back(p);
+    }
+    std::unique_ptr<uint64_t[]> buffer;
+    if (passes.size() > 1) buffer = std::make_unique_for_overwrite<uint64_t[]>(n);
     uint64_t* from = keys.data();
     uint64_t* to = buffer.get();
-    for (int p = 0; p < radix::kPasses; ++p) {
-        radix::Histogram& count = (*counts)[p];
-        if (!radix::StartSlots(count, n, from[0], p)) continue;
-        for (std::size_t i = 0; i < n; ++i) to[count[radix::Digit(from[i], p)]++] = from[i];
+    for (std::size_t k = 0; k + 1 < passes.size(); ++k) {
+        radix::Histogram& count = (*counts)[passes[k]];
+        for (std::size_t i = 0; i < n; ++i) to[count[radix::Digit(from[i], passes[k])]++] = from[i];
         std::swap(from, to);
     }
-    if (from != keys.data()) std::memcpy(keys.data(), from, n * sizeof(uint64_t));
+    if (from == keys.data()) {
+        buffer.reset();
+    } else {
+        std::vector<uint64_t>().swap(keys);
+    }
+    auto rows = std::make_unique_for_overwrite<double[]>(n);
+    if (passes.empty()) {
+        for (std::size_t i = 0; i < n; ++i) rows[i] = ordered_key::FromKey(from[i]);
+    } else {
+        radix::Histogram& count = (*counts)[passes.back()];
+        for (std::size_t i = 0; i < n; ++i) rows[count[radix::Digit(from[i], passes.back())]++] = ordered_key::FromKey(from[i]);
+    }
+    std::vector<uint64_t>().swap(keys);
+    return rows;
 }
 
 // The values whose keys do not give them back, in store order: zeros (-0 and 0 share a key) and
@@ -83,26 +101,28 @@ std::vector<uint64_t> KeysOfOneField(const InitialDataReader& store, SharedKeys&
     return keys;
 }
 
-// Puts `values` in place of the run of `key` in the sorted `rows` (whose keys are `keys`).
-void RestoreRun(const std::vector<uint64_t>& keys, uint64_t key, const std::vector<double>& values, double* rows) {
-    if (values.empty()) return;
-    const auto first = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
-    std::copy(values.begin(), values.end(), rows + first);
+// Puts back the zeros (decoded as +0, their run starting at the first value not below 0) and the
+// NaN (the last values) of the sorted `rows`.
+void RestoreShared(const SharedKeys& shared, double* rows, std::size_t n) {
+    const auto zero = static_cast<std::size_t>(std::lower_bound(rows, rows + n, 0.0) - rows);
+    std::copy(shared.zeros.begin(), shared.zeros.end(), rows + zero);
+    std::copy(shared.nans.begin(), shared.nans.end(), rows + (n - shared.nans.size()));
 }
 
 // A store of one field: the sorted keys, decoded, are the sorted rows.
 std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
     SharedKeys shared;
     std::vector<uint64_t> keys = KeysOfOneField(store, shared);
-    if (keys.size() < kSmall) {
+    const std::size_t n = keys.size();
+    std::unique_ptr<double[]> rows;
+    if (n < kSmall) {
         std::stable_sort(keys.begin(), keys.end());
+        rows = std::make_unique_for_overwrite<double[]>(n);
+        for (std::size_t i = 0; i < n; ++i) rows[i] = ordered_key::FromKey(keys[i]);
     } else {
-        SortKeysOnly(keys);
+        rows = SortAndDecode(keys);
     }
-    auto rows = std::make_unique_for_overwrite<double[]>(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) rows[i] = ordered_key::FromKey(keys[i]);
-    RestoreRun(keys, SortKey(0.0), shared.zeros, rows.get());
-    RestoreRun(keys, SortKey(std::numeric_limits<double>::quiet_NaN()), shared.nans, rows.get());
+    RestoreShared(shared, rows.get(), n);
     return rows;
 }
 

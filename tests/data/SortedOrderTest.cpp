@@ -144,7 +144,13 @@ TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
     for (double v : odd) {
         if (!std::isnan(v) && !(v == 0.0 && std::signbit(v))) plain.push_back(v);
     }
-    for (const std::vector<double>* values : {&odd, static_cast<const std::vector<double>*>(&plain)}) {
+    // Small whole numbers differ in few digits of their keys, equal values in none: the sort then
+    // runs fewer passes, or none.
+    std::vector<double> whole, equal(5000, 7.0);
+    for (int i = 0; i < 5000; ++i) whole.push_back(static_cast<double>((i * 7919) % 10));
+    for (const std::vector<double>* values : {&odd, static_cast<const std::vector<double>*>(&plain),
+                                              static_cast<const std::vector<double>*>(&whole),
+                                              static_cast<const std::vector<double>*>(&equal)}) {
         for (std::size_t n : {std::size_t{100}, values->size()}) {
             const std::vector<double> part(values->begin(), values->begin() + static_cast<std::ptrdiff_t>(n));
             MCVarList list;
@@ -158,7 +164,8 @@ TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
             const std::vector<uint32_t> expected = Expected(part);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(std::bit_cast<uint64_t>(rows[i]), std::bit_cast<uint64_t>(part[expected[i]]))
-                    << i << " of " << n << (values == &odd ? " odd values" : " plain values");
+                    << i << " of " << n << " values, "
+                    << (values == &odd ? "odd" : values == &plain ? "plain" : values == &whole ? "whole" : "equal");
             }
         }
     }
