@@ -23,7 +23,12 @@ inline constexpr const char* kRunsCategories = "getFromData";       // catVarCla
 
 // Kolmogorov-Smirnov and Lilliefors tests.
 inline constexpr bool kUseSample = true;                            // isUseSample
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// A fuzzing build simulates a hundredth as much: the same paths, at four times the runs a second.
+inline constexpr int kMonteCarloSamples = 100;
+#else
 inline constexpr int kMonteCarloSamples = 10000;                    // nsample
+#endif
 inline constexpr int kSeed = 2000000;                               // seed
 
 // One-sample Wilcoxon test: without a given value, the sample's own median.

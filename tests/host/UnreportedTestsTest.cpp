@@ -32,4 +32,16 @@ TEST(UnreportedTests, NamesEachPlannedInstanceWithoutAResult) {
     EXPECT_EQ(UnreportedTests(ksPlan, ksDocument), std::vector<std::string>{"OKolmogorovSmirnovPoisson"});
 }
 
+TEST(UnreportedTests, CountsOnlyAlgorithmStartTags) {
+    // Text that looks like a tag inside a comment, CDATA or an attribute is not a result; the
+    // name is read whatever the quotes, blanks and other attributes around it.
+    const std::string document =
+        "<?xml version=\"1.0\"?><!-- <Algorithm name=\"OChiSquare\"/> --><StatXML>"
+        "<Value value=\"&lt;Algorithm name=&quot;OChiSquare&quot;\"/><AlgorithmX name=\"OChiSquare\"/>"
+        "<Row><![CDATA[<Algorithm name=\"OChiSquare\"/>]]></Row>"
+        "<Algorithm\n type=\"hypothesis_test\" name = 'IMannWhitneyU' decision=\"a>b\"><Row/></Algorithm>"
+        "<Algorithm name=\"OChiSquare\">x</Algorithm></StatXML>";
+    EXPECT_EQ(UnreportedTests(kPlan, document), std::vector<std::string>{"OChiSquare"});
+}
+
 }  // namespace
