@@ -24,7 +24,7 @@ inline constexpr const char* kRunsCategories = "getFromData";       // catVarCla
 // Kolmogorov-Smirnov and Lilliefors tests.
 inline constexpr bool kUseSample = true;                            // isUseSample
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-// A fuzzing build simulates a hundredth as much: the same paths, at four times the runs a second.
+// A fuzzing build simulates a hundredth as much: the same paths, in a fraction of the time.
 inline constexpr int kMonteCarloSamples = 100;
 #else
 inline constexpr int kMonteCarloSamples = 10000;                    // nsample
