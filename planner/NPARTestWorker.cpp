@@ -84,7 +84,14 @@ void NPARTestWorker::ChooseCheckedFields(const std::vector<CycleEntry>& entries)
     checkedFields.clear();
     for (int64_t index : indices) {
         const IMCVariable* variable = index >= 0 && index < count ? varList->GetVarAt(static_cast<int32_t>(index)) : nullptr;
-        if (variable != nullptr) checkedFields.push_back({index, variable->GetKind()});
+        if (variable == nullptr) continue;
+        // Kinds without a missing value need no look.
+        for (double code : {MCMV::Missing(), -1.0}) {
+            if (IsMissingValue(variable->GetKind(), code)) {
+                checkedFields.push_back({index, code});
+                break;
+            }
+        }
     }
 }
 
@@ -148,7 +155,7 @@ MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& 
     // Values beyond the record belong to no field and are never missing.
     for (const CheckedField& field : checkedFields) {
         const auto j = static_cast<std::size_t>(field.index);
-        if (j < record.Size() && IsMissingValue(field.kind, record[j])) missingFields.push_back(field.index);
+        if (j < record.Size() && record[j] == field.missingCode) missingFields.push_back(field.index);
     }
     if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
     for (CycleEntry& entry : entries) {

@@ -78,9 +78,10 @@ private:
     int32_t totalPasses = 0;
     int32_t passesLeft = 0;
     int32_t lastReported = 0;
+    // A field and the one value that is missing in it (by its kind), compared per record.
     struct CheckedField {
         int64_t index;
-        int32_t kind;
+        double missingCode;
     };
     bool readsStore = false;
     // The fields looked at for missing values in the current cycle, with their kinds.
