@@ -49,6 +49,11 @@ struct ParseSetup {
     char decimal = '.';
     const std::vector<std::string>* naValues = nullptr;
     const std::function<bool()>* cancelled = nullptr;  // may be null
+
+    // The way `source` is written, as its reading set it down.
+    static ParseSetup Of(const CsvSource& source) {
+        return {&source, source.delimiter, source.decimal, &source.naValues, &source.cancelled};
+    }
 };
 
 // Reads the records that start in [begin, stop) (a record starting before `stop` is read whole),

@@ -177,7 +177,7 @@ CsvTable ReadTable(std::shared_ptr<CsvSource> source, const std::string& fileNam
     source->decimal = format.decimal;
     source->naValues = format.naValues;
     source->cancelled = choice.cancelled;
-    const ParseSetup setup{source.get(), table.delimiter, format.decimal, &source->naValues, &source->cancelled};
+    const ParseSetup setup = ParseSetup::Of(*source);
     const CsvHeader header = ParseHeader(setup, start, fileName);
     ThrowTextFault(text, start, header.bodyStart, fileName);
     source->bodyStart = header.bodyStart;
@@ -229,7 +229,7 @@ void ReadColumnsAsTexts(CsvTable& table, const std::vector<std::size_t>& columns
         any = true;
     }
     if (!any) return;
-    const ParseSetup setup{&source, source.delimiter, source.decimal, &source.naValues, &source.cancelled};
+    const ParseSetup setup = ParseSetup::Of(source);
     ParsedRange range = ParseRecords(setup, modes, source.bodyStart, source.Text().size(), source.bodyStart, table.RowCount());
     if (range.cancelled) throw ReadCancelled{};
     if (range.fault || range.lines.Size() != table.RowCount()) throw std::logic_error("a column read again gave other records");
