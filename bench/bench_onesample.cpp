@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,25 +15,48 @@
 #include "stattests/LillieforsSimulation.h"
 #include "stattests/NPARKSmirnowOneSample.h"
 #include "stattests/NPARWilcoxonSR.h"
+#include "data/NPARSortedIterator.h"
 #include "data/UnivariateResults.h"
+#include "stattests/SortedSignedRanks.h"
 
 namespace {
 
 constexpr std::size_t kRecords = 10'000'000;
 
-// Ten million normal values with one decimal (so there are ties), sorted ascending.
+// Ten million normal values rounded to `decimals` decimals, sorted ascending.
+std::vector<double> RoundedNormal(double mean, double sd, double decimals)
+{
+    std::mt19937_64 random(7);
+    std::normal_distribution<double> normal(mean, sd);
+    const double scale = std::pow(10.0, decimals);
+    std::vector<double> out(kRecords);
+    for (double& v : out)
+        v = std::round(normal(random) * scale) / scale;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One decimal: about a thousand distinct values, so long runs of ties.
 const std::vector<double>& SortedValues()
 {
-    static const std::vector<double> values = [] {
-        std::mt19937_64 random(7);
-        std::normal_distribution<double> normal(50.0, 12.0);
-        std::vector<double> out(kRecords);
-        for (double& v : out)
-            v = std::round(normal(random) * 10.0) / 10.0;
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
+    static const std::vector<double> values = RoundedNormal(50.0, 12.0, 1);
     return values;
+}
+
+// Six decimals of N(0, 1), as the end-to-end data: about 3.7 million distinct values, in runs
+// of a few, and each distance from 0 shared by a value on either side.
+const std::vector<double>& FineValues()
+{
+    static const std::vector<double> values = RoundedNormal(0.0, 1.0, 6);
+    return values;
+}
+
+// A sorted view of one field over `values`, as the engine hands it to the tests.
+NPARSortedIterator ViewOf(const std::vector<double>& values)
+{
+    auto rows = std::make_unique<double[]>(values.size());
+    std::copy(values.begin(), values.end(), rows.get());
+    return NPARSortedIterator(std::move(rows), static_cast<int64_t>(values.size()), 1);
 }
 
 // Runs every cycle of a test over the sorted values, one reused record per value.
@@ -83,6 +107,26 @@ void BM_KSmirnowNormal(benchmark::State& state)
 }
 BENCHMARK(BM_KSmirnowNormal)->Unit(benchmark::kSecond)->Iterations(3);
 
+// Given parameters over the finely spaced values: the distribution function is evaluated once
+// per distinct value, so its cost shows here.
+void BM_KSmirnowGivenNormal(benchmark::State& state)
+{
+    const std::vector<double>& values = FineValues();
+    for (auto _ : state) {
+        auto settings = std::make_unique<MCSettings>();
+        settings->AddSetting("variableIndex", 0.0);
+        settings->AddSetting("distributionFunction", "normal");
+        settings->AddSetting("mean", 0.0);
+        settings->AddSetting("stdDev", 1.0);
+        NPARKSmirnowOneSample test(std::move(settings));
+        Drive(test, values);
+        benchmark::DoNotOptimize(test.GetPValue());
+    }
+    state.counters["records"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2 * kRecords,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_KSmirnowGivenNormal)->Unit(benchmark::kSecond)->Iterations(3);
+
 // The median and interval distribution the Wilcoxon test reads from the descriptive pass.
 class MedianOnly : public UnivariateResults {
 public:
@@ -112,6 +156,20 @@ void BM_WilcoxonSR(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kRecords, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WilcoxonSR)->Unit(benchmark::kSecond)->Iterations(3);
+
+// The signed-rank walk alone over a field's sorted view: the distances from 0 merged from both
+// sides, grouped into ties and summed.
+void BM_SignedRankWalk(benchmark::State& state)
+{
+    const NPARSortedIterator view = ViewOf(FineValues());
+    for (auto _ : state) {
+        const SortedSignedRanks ranks = RankDistancesOfSorted(view, 0, -1, 0.0);
+        benchmark::DoNotOptimize(ranks.ranked);
+    }
+    state.counters["per_value"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SignedRankWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

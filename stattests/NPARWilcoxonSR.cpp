@@ -1,5 +1,6 @@
 #include "stattests/NPARWilcoxonSR.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/FieldMissing.h"
@@ -53,6 +54,8 @@ MCStatus NPARWilcoxonSR::Initialize()
     records = 0;
     wholeWeights = true;
     result = SignedRankResult();
+    field = static_cast<std::size_t>(variableIndex);
+    weightField = static_cast<std::size_t>(std::max(weightIndex, 0));
     sortedView = univariateResults->GetSortedView(variableIndex);
     collectDifferences = collectNextPass || sortedView == nullptr;
     return status;
@@ -66,39 +69,63 @@ bool NPARWilcoxonSR::TakeRerunRequest()
     return again;
 }
 
+// The usual case, no weights and a sorted view to rank from, only counts the record and its
+// zero difference, here; the rest is done apart, so that this path saves no registers.
 MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
-    const Record& r = *record;
-    const double w = weightIndex >= 0 ? r[static_cast<std::size_t>(weightIndex)] : 1.0;
-    const double x = r[static_cast<std::size_t>(variableIndex)];
+    const double* row = record->Data();
+    ++records;
+    if (weightIndex >= 0 || collectDifferences) {
+        AddRecord(row);
+        return status;
+    }
     // A value tied with the test value is a zero difference, by the same rule that groups ties.
+    zeroDifferenceCount += tie_rule::Ties(testValue, row[field]) ? 1 : 0;
+    return status;
+}
+
+void NPARWilcoxonSR::AddRecord(const double* row)
+{
+    const double x = row[field];
+    const double w = weightIndex >= 0 ? row[weightField] : 1.0;
     if (tie_rule::Ties(testValue, x)) {
-        zeroDifferenceCount += TruncatedWeight(w);
+        zeroDifferenceCount += weightIndex >= 0 ? TruncatedWeight(w) : 1;
     } else {
         if (collectDifferences)
             differences.emplace_back(x - testValue, w);
         nonZeroN += w;
     }
     totalN += w;
-    ++records;
     wholeWeights = wholeWeights && w >= 0.0 && w == std::trunc(w);
-    return status;
 }
 
-// Whole weights make every rank sum a sum of exact products, the same in any order, as long as
-// the sums stay below 2^52 (n^2 for n cases): the order of equal distances cannot matter then.
+// Without a weight field every record weighs 1: the sums of the weights are counts of records,
+// exact as doubles, which only the records this pass did not collect leave to be made here.
+void NPARWilcoxonSR::CountUnweighted()
+{
+    if (weightIndex >= 0 || collectDifferences)
+        return;
+    totalN = static_cast<double>(records);
+    nonZeroN = static_cast<double>(records - zeroDifferenceCount);
+}
+
+// The walk's sums are exact (whole weights, at most 2^26 cases), so they equal those of sorting
+// the differences whatever the order of equal distances; it must also have seen exactly the
+// records this pass counted.
 bool NPARWilcoxonSR::RankFromSortedView()
 {
     constexpr double kExactCases = 67108864.0;  // 2^26
     if (!wholeWeights || !(nonZeroN <= kExactCases) || sortedView == nullptr)
         return false;
-    const auto field = static_cast<std::size_t>(variableIndex);
     if (field >= sortedView->GetWidth() || (weightIndex >= 0 && static_cast<std::size_t>(weightIndex) >= sortedView->GetWidth()))
         return false;
-    const SortedSignedRanks ranks = RankDistancesOfSorted(*sortedView, field, weightIndex, testValue, ranker);
-    return ranks.usable && ranks.ranked + ranks.tied == records && ranks.rankedWeight == nonZeroN;
+    const SortedSignedRanks ranks = RankDistancesOfSorted(*sortedView, field, weightIndex, testValue);
+    if (!ranks.usable || ranks.ranked + ranks.tied != records || ranks.rankedWeight != nonZeroN)
+        return false;
+    result = SignedRankOfSums(ranks.positiveRankSum, ranks.tieCorrectionSum, nonZeroN);
+    return true;
 }
 
 MCStatus NPARWilcoxonSR::EndPass()
@@ -106,6 +133,7 @@ MCStatus NPARWilcoxonSR::EndPass()
     passesRemaining = 0;
     if (Failed())
         return status;
+    CountUnweighted();
     if (totalN == 0.0) {
         AddError(test_codes::kNoValidCases);
         return status;
@@ -114,9 +142,7 @@ MCStatus NPARWilcoxonSR::EndPass()
         if (!RankFromSortedView()) {
             rerun = true;
             passesRemaining = 1;
-            return status;
         }
-        result = SignedRankOfRanking(ranker, nonZeroN);
         return status;
     }
     result = SignedRankTest(differences, nonZeroN, ranker);

@@ -34,12 +34,17 @@ public:
 
 private:
     void ReadSettings();
+    [[gnu::noinline]] void AddRecord(const double* row);
+    void CountUnweighted();
     bool RankFromSortedView();
     void AddDistributionTable(XMLElement& algorithm) const;
     void AddStatisticsTable(XMLElement& algorithm) const;
 
     int32_t weightIndex = -1;
     int32_t variableIndex = -1;
+    // The two as positions in a record, for the per-record work.
+    std::size_t field = 0;
+    std::size_t weightField = 0;
     bool userSpecifiesTestValue = option_defaults::kUserSpecifyTestValue;
     bool testValueKnown = false;
     double testValue = option_defaults::kTestValue;

@@ -19,11 +19,16 @@ SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differen
 
 SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n)
 {
-    SignedRankResult result;
     const auto& groups = ranker.GetAllGroupStats();
     const auto positive = groups.find(1.0);
-    result.positiveRankSum = positive != groups.end() ? positive->second.rankSum : 0.0;
-    const double variance = n * (n + 1.0) * (2.0 * n + 1.0) / 24.0 - ranker.GetTieCorrectionSum() / 48.0;
+    return SignedRankOfSums(positive != groups.end() ? positive->second.rankSum : 0.0, ranker.GetTieCorrectionSum(), n);
+}
+
+SignedRankResult SignedRankOfSums(double positiveRankSum, double tieCorrectionSum, double n)
+{
+    SignedRankResult result;
+    result.positiveRankSum = positiveRankSum;
+    const double variance = n * (n + 1.0) * (2.0 * n + 1.0) / 24.0 - tieCorrectionSum / 48.0;
     result.standardError = std::sqrt(std::max(variance, 0.0));
     if (!(result.standardError > 0.0)) {
         // Without a non-zero difference there is no distribution to refer T+ to.

@@ -23,3 +23,6 @@ SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differen
 // The statistic from a closed ranking of the absolute differences, the positive ones labelled
 // 1.0; n is the sum of the weights of the differences.
 SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n);
+
+// The statistic from T+ and the tie correction sum (sum of t^3 - t over the tie groups of |d|).
+SignedRankResult SignedRankOfSums(double positiveRankSum, double tieCorrectionSum, double n);

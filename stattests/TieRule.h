@@ -14,12 +14,12 @@ namespace tie_rule {
 
 inline constexpr double kTolerance = 1e-14;
 
+// Both comparisons are made, without a branch: in a stream of values the outcome is not
+// predictable. Equal infinities tie by the first, where the difference is NaN.
 inline bool Ties(double opener, double value)
 {
-    if (value == opener)
-        return true;
     const double scale = std::max(std::fabs(opener), std::fabs(value));
-    return std::fabs(value - opener) < kTolerance * scale;
+    return (value == opener) | (std::fabs(value - opener) < kTolerance * scale);
 }
 
 }  // namespace tie_rule

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "stattests/KSmirnowLillieforsWilcoxonFixture.h"
+#include "algcore/MCMV.h"
 #include "data/NPARSortedIterator.h"
 #include "output/ResultTables.h"
 #include "stattests/NPARRank.h"
@@ -223,7 +226,8 @@ TEST(WilcoxonSRTest, RankingFromTheSortedFieldEqualsSortingTheDifferences)
     }
 }
 
-// The distances walked out of a sorted sequence come in the order of a sort by magnitude.
+// The distances walked out of a sorted sequence come in the order of a sort by magnitude: T+ and
+// the tie correction are those of the distances listed in that order.
 TEST(WilcoxonSRTest, DistancesFromSortedValuesAscend)
 {
     struct Case {
@@ -238,40 +242,142 @@ TEST(WilcoxonSRTest, DistancesFromSortedValuesAscend)
         {{fixtures::kSysmis, -2, 1, 4}, 1.0, {3, 3}, {-1, 1}, 1},
         {{1, 2, 3}, 10.0, {7, 8, 9}, {-1, -1, -1}, 0},
         {{1, 2, 3}, -10.0, {11, 12, 13}, {1, 1, 1}, 0},
+        {{-4, -2, -2, 2, 2, 2, 4}, 0.0, {2, 2, 2, 2, 2, 4, 4}, {-1, -1, 1, 1, 1, -1, 1}, 0},
     };
     for (const Case& c : cases) {
         auto owned = std::make_unique<double[]>(c.sorted.size());
         std::copy(c.sorted.begin(), c.sorted.end(), owned.get());
         const NPARSortedIterator view(std::move(owned), static_cast<int64_t>(c.sorted.size()), 1);
-        NPARRank ranker;
-        const SortedSignedRanks ranks = RankDistancesOfSorted(view, 0, -1, c.centre, ranker);
+        const SortedSignedRanks ranks = RankDistancesOfSorted(view, 0, -1, c.centre);
         ASSERT_TRUE(ranks.usable);
         EXPECT_EQ(ranks.tied, c.tied);
         EXPECT_EQ(ranks.ranked, static_cast<int64_t>(c.distances.size()));
-        // Each label's ranks, in the order given, follow the distances' order.
-        std::vector<double> expectedRanks;
+        EXPECT_EQ(ranks.rankedWeight, static_cast<double>(c.distances.size()));
+        double tPlus = 0.0;
+        double tieSum = 0.0;
         double rank = 0.0;
         for (std::size_t i = 0; i < c.distances.size(); ++i) {
             std::size_t j = i;
             while (j + 1 < c.distances.size() && c.distances[j + 1] == c.distances[i])
                 ++j;
+            const auto t = static_cast<double>(j - i + 1);
             for (std::size_t k = i; k <= j; ++k)
-                expectedRanks.push_back(rank + (static_cast<double>(j - i) + 2.0) / 2.0);
-            rank += static_cast<double>(j - i + 1);
+                tPlus += c.labels[k] > 0 ? rank + (t + 1.0) / 2.0 : 0.0;
+            tieSum += t * t * t - t;
+            rank += t;
             i = j;
         }
-        for (double label : {-1.0, 1.0}) {
-            std::vector<double> want;
-            for (std::size_t i = 0; i < c.labels.size(); ++i) {
-                if (c.labels[i] == label)
-                    want.push_back(expectedRanks[i]);
-            }
-            std::vector<double> got;
-            for (const auto& [r, w] : ranker.GetGroupStats(label).ranks)
-                got.push_back(r);
-            EXPECT_EQ(got, want) << "label " << label << " centre " << c.centre;
-        }
+        EXPECT_EQ(ranks.positiveRankSum, tPlus) << "centre " << c.centre;
+        EXPECT_EQ(ranks.tieCorrectionSum, tieSum) << "centre " << c.centre;
     }
+}
+
+// The walk's sums against the general ranking of the collected differences (sorted by
+// magnitude, ranked one value at a time), bit for bit, over a table of awkward inputs.
+struct WalkCase {
+    const char* name;
+    std::vector<double> x;
+    std::vector<double> w;  // empty: unweighted
+    double centre;
+};
+
+// Rows (x) or (x, w) in ascending order of x, equal values in input order, as a sorted view.
+NPARSortedIterator SortedView(const WalkCase& c)
+{
+    std::vector<std::size_t> order(c.x.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&c](std::size_t a, std::size_t b) { return c.x[a] < c.x[b]; });
+    const std::size_t width = c.w.empty() ? 1 : 2;
+    auto rows = std::make_unique<double[]>(order.size() * width);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        rows[i * width] = c.x[order[i]];
+        if (width == 2)
+            rows[i * width + 1] = c.w[order[i]];
+    }
+    return NPARSortedIterator(std::move(rows), static_cast<int64_t>(order.size()), width);
+}
+
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+TEST(WilcoxonSRTest, SortedWalkSumsEqualTheCollectedRanking)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double m = fixtures::kSysmis;
+    const double e = 1e-14;
+    std::vector<double> many, manyWeights;
+    std::mt19937 generator(11);
+    std::uniform_int_distribution<int> pick(-40, 40);
+    for (int i = 0; i < 5000; ++i) {
+        many.push_back(pick(generator) * 0.125);
+        manyWeights.push_back(static_cast<double>(i % 4));
+    }
+    const WalkCase cases[] = {
+        {"ties on both sides", {-3, -2, -2, -1, 1, 2, 2, 2, 3, 5}, {}, 0.0},
+        {"whole weights, zero weights", {-3, -2, -1, 1, 2, 2, 3}, {2, 0, 1, 3, 0, 4, 1}, 0.0},
+        {"-0 and 0 at a centre of 0", {-0.0, 0.0, -1, 1, -0.0, 2}, {}, 0.0},
+        {"-0 and 0 at a centre of -0", {-0.0, 0.0, -1, 1, 2}, {}, -0.0},
+        {"infinities", {-inf, -inf, inf, 1, -1, inf, 2}, {}, 0.5},
+        {"infinite centre", {-inf, 1, inf, inf, 2}, {}, inf},
+        {"missing values and infinities below them", {m, -inf, m, 1, 3, -2, m}, {}, 0.0},
+        {"a missing centre", {m, -5, 1, m, 3}, {}, m},
+        {"within the tolerance of the centre", {1 + e / 4, 1, 1 - e / 4, 2, 0}, {}, 1.0},
+        // 1, 1 + 0.6e-14, 1 + 1.2e-14: the second ties the first; the third ties the second but
+        // not the opener, so it opens a group of its own.
+        {"a chain of tiny steps", {3, 3 + 3 * 0.6 * e, 3 + 3 * 1.2 * e, 3 + 3 * 1.8 * e, -1, 1 - 4 * 0.6 * e}, {}, 2.0},
+        {"centre far out", {1, 2, 3, 3}, {}, -1e300},
+        {"distances that overflow", {-1.7e308, 1.7e308, 1.7e308, 0}, {}, 0.0},
+        // Tie groups of 14021813, 6539908, 7260628 and 10191120 cases: t^3 - t is not exact,
+        // and adding the terms in another order than ascending distance changes the last bit.
+        {"large tie groups round the tie sum", {-4, 2, -1, 1, 4, -3}, {5e6, 6539908, 7e6, 7021813, 5191120, 7260628}, 0.0},
+        {"many values", many, manyWeights, 0.25},
+        {"many values, unweighted", many, {}, -0.5},
+    };
+    for (const WalkCase& c : cases) {
+        std::vector<std::pair<double, double>> differences;
+        double n = 0.0;
+        int64_t tied = 0;
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            if (MCMV::IsMissing(c.x[i]))
+                continue;
+            if (tie_rule::Ties(c.centre, c.x[i])) {
+                ++tied;
+                continue;
+            }
+            const double w = c.w.empty() ? 1.0 : c.w[i];
+            differences.emplace_back(c.x[i] - c.centre, w);
+            n += w;
+        }
+        const auto ranked = static_cast<int64_t>(differences.size());
+        NPARRank ranker(false);
+        const SignedRankResult expected = SignedRankTest(differences, n, ranker);
+        const SortedSignedRanks walk = RankDistancesOfSorted(SortedView(c), 0, c.w.empty() ? -1 : 1, c.centre);
+        ASSERT_TRUE(walk.usable) << c.name;
+        EXPECT_EQ(walk.ranked, ranked) << c.name;
+        EXPECT_EQ(walk.tied, tied) << c.name;
+        EXPECT_EQ(Bits(walk.rankedWeight), Bits(n)) << c.name;
+        EXPECT_EQ(Bits(walk.positiveRankSum), Bits(expected.positiveRankSum)) << c.name;
+        EXPECT_EQ(Bits(walk.tieCorrectionSum), Bits(ranker.GetTieCorrectionSum())) << c.name;
+        const SignedRankResult fromWalk = SignedRankOfSums(walk.positiveRankSum, walk.tieCorrectionSum, n);
+        EXPECT_EQ(Bits(fromWalk.standardError), Bits(expected.standardError)) << c.name;
+        EXPECT_EQ(Bits(fromWalk.pTwoTailed), Bits(expected.pTwoTailed)) << c.name;
+    }
+}
+
+// Where the sums could not be exact, or there is no order by distance, the walk says so and the
+// test collects the differences instead.
+TEST(WilcoxonSRTest, SortedWalkRefusesWhatItCannotSumExactly)
+{
+    const WalkCase cases[] = {
+        {"a fractional weight", {-1, 1, 2}, {1, 1.5, 1}, 0.0},
+        {"a negative weight", {-1, 1, 2}, {1, -1, 1}, 0.0},
+        {"more than 2^26 cases", {-1, 1, 2}, {3e7, 3e7, 1e7}, 0.0},
+        {"one weight beyond 2^26", {-1, 1}, {1, 7e7}, 0.0},
+        {"NaN values", {-1, 1, std::nan("")}, {}, 0.0},
+        {"a NaN centre", {-1, 1, 2}, {}, std::nan("")},
+    };
+    for (const WalkCase& c : cases)
+        EXPECT_FALSE(RankDistancesOfSorted(SortedView(c), 0, c.w.empty() ? -1 : 1, c.centre).usable) << c.name;
 }
 
 TEST(WilcoxonSRTest, SmallSignificanceKeepsItsDigits)
