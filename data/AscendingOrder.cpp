@@ -3,9 +3,9 @@
 // Each pass is a stable counting sort of one digit, so records with equal keys keep store order.
 // Linear in the records, where a comparison sort of positions through the values pays
 // n log n cache misses. Keys and positions live in separate arrays: 12 bytes a record per
-// buffer instead of a padded 16. A store of one field whose keys give back its values exactly
-// sorts the keys alone, half the memory and no gathering of rows afterwards; the few values
-// that share a key with others (zeros of either sign, NaN) are put back from a list.
+// buffer instead of a padded 16. A store of one field sorts its keys alone (data/MsdKeySort.h),
+// half the memory and no gathering of rows afterwards; the few values that share a key with
+// others (zeros of either sign, NaN) are put back from a list.
 #include "data/AscendingOrder.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "data/InitialDataReader.h"
+#include "data/MsdKeySort.h"
 #include "data/OrderedKey.h"
 #include "data/RadixDigits.h"
 
@@ -46,59 +47,25 @@ std::vector<uint32_t> SmallOrder(const std::vector<uint64_t>& keys) {
     return order;
 }
 
-// Sorts the keys alone (their positions are not needed) and decodes them: the last pass writes
-// values instead of keys, into an array allocated once the array it does not read is freed, so
-// that no more than two arrays of n live at once. Buffers are left uninitialised: every slot is
-// written before it is read.
-std::unique_ptr<double[]> SortAndDecode(std::vector<uint64_t>& keys) {
-    const std::size_t n = keys.size();
-    const auto counts = radix::CountDigits(keys, [](uint64_t key) { return key; });
-    std::vector<int> passes;
-    for (int p = 0; p < radix::kPasses; ++p) {
-        if (radix::StartSlots((*counts)[p], n, keys[0], p)) passes.push_back(p);
-    }
-    std::unique_ptr<uint64_t[]> buffer;
-    if (passes.size() > 1) buffer = std::make_unique_for_overwrite<uint64_t[]>(n);
-    uint64_t* from = keys.data();
-    uint64_t* to = buffer.get();
-    for (std::size_t k = 0; k + 1 < passes.size(); ++k) {
-        radix::Histogram& count = (*counts)[passes[k]];
-        for (std::size_t i = 0; i < n; ++i) to[count[radix::Digit(from[i], passes[k])]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from == keys.data()) {
-        buffer.reset();
-    } else {
-        std::vector<uint64_t>().swap(keys);
-    }
-    auto rows = std::make_unique_for_overwrite<double[]>(n);
-    if (passes.empty()) {
-        for (std::size_t i = 0; i < n; ++i) rows[i] = ordered_key::FromKey(from[i]);
-    } else {
-        radix::Histogram& count = (*counts)[passes.back()];
-        for (std::size_t i = 0; i < n; ++i) rows[count[radix::Digit(from[i], passes.back())]++] = ordered_key::FromKey(from[i]);
-    }
-    std::vector<uint64_t>().swap(keys);
-    return rows;
-}
-
 // The values whose keys do not give them back, in store order: zeros (-0 and 0 share a key) and
-// NaN (one key for all). A stable sort keeps each such run in store order, so the run of their
-// key in the sorted keys takes them back one for one.
+// NaN (one key for all). The order to give is a stable sort's, which keeps each such run in store
+// order, so the run of their key in the sorted keys takes them back one for one.
 struct SharedKeys {
     std::vector<double> zeros;
     std::vector<double> nans;
 };
 
-std::vector<uint64_t> KeysOfOneField(const InitialDataReader& store, SharedKeys& shared) {
-    std::vector<uint64_t> keys;
-    keys.reserve(static_cast<std::size_t>(store.GetCount()));
+// Reads the store's one field: its shared keys, and the least and greatest key.
+void ScanOneField(const InitialDataReader& store, SharedKeys& shared, uint64_t& lo, uint64_t& hi) {
+    lo = std::numeric_limits<uint64_t>::max();
+    hi = 0;
     store.ForEachValue(0, [&](double value) {
         if (value == 0.0) shared.zeros.push_back(value);
         if (std::isnan(value)) shared.nans.push_back(value);
-        keys.push_back(SortKey(value));
+        const uint64_t key = SortKey(value);
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
     });
-    return keys;
 }
 
 // Puts back the zeros (decoded as +0, their run starting at the first value not below 0) and the
@@ -112,16 +79,13 @@ void RestoreShared(const SharedKeys& shared, double* rows, std::size_t n) {
 // A store of one field: the sorted keys, decoded, are the sorted rows.
 std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
     SharedKeys shared;
-    std::vector<uint64_t> keys = KeysOfOneField(store, shared);
-    const std::size_t n = keys.size();
-    std::unique_ptr<double[]> rows;
-    if (n < kSmall) {
-        std::stable_sort(keys.begin(), keys.end());
-        rows = std::make_unique_for_overwrite<double[]>(n);
-        for (std::size_t i = 0; i < n; ++i) rows[i] = ordered_key::FromKey(keys[i]);
-    } else {
-        rows = SortAndDecode(keys);
-    }
+    uint64_t lo = 0;
+    uint64_t hi = 0;
+    ScanOneField(store, shared, lo, hi);
+    const auto n = static_cast<std::size_t>(store.GetCount());
+    std::unique_ptr<double[]> rows = key_sort::SortedValues(n, lo, hi, [&store](auto visit) {
+        store.ForEachValue(0, [&visit](double value) { visit(SortKey(value)); });
+    });
     RestoreShared(shared, rows.get(), n);
     return rows;
 }

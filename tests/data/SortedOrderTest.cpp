@@ -69,6 +69,40 @@ struct Store {
     }
 };
 
+// Value sets that take the key-only sort down its different paths: odd values (both zeros, NaN
+// of both signs, infinities, the missing code, subnormals, ties), the same without the values
+// that share keys, few distinct whole numbers (buckets of equal keys), all equal (nothing to
+// sort), neighbouring doubles (keys differing in the lowest bits only, so the deepest digits
+// decide), magnitudes over hundreds of binary exponents, and a large normal sample whose first
+// buckets hold far more keys than the cache.
+std::vector<std::pair<const char*, std::vector<double>>> OneFieldValueSets() {
+    std::vector<std::pair<const char*, std::vector<double>>> sets;
+    const std::vector<double> odd = OddValues(5000, 11);
+    sets.emplace_back("odd", odd);
+    std::vector<double> plain;
+    for (double v : odd) {
+        if (!std::isnan(v) && !(v == 0.0 && std::signbit(v))) plain.push_back(v);
+    }
+    sets.emplace_back("plain", plain);
+    std::vector<double> whole, equal(5000, 7.0), neighbours, spread, normal;
+    for (int i = 0; i < 5000; ++i) whole.push_back(static_cast<double>((i * 7919) % 10));
+    sets.emplace_back("whole", whole);
+    sets.emplace_back("equal", equal);
+    double next = 1.0;
+    for (int i = 0; i < 4000; ++i, next = std::nextafter(next, 2.0)) neighbours.push_back(i % 2 == 0 ? next : -next);
+    std::mt19937 generator(5);
+    std::shuffle(neighbours.begin(), neighbours.end(), generator);
+    sets.emplace_back("neighbours", neighbours);
+    std::uniform_real_distribution<double> exponent(-300.0, 300.0);
+    for (int i = 0; i < 20000; ++i) spread.push_back((i % 3 == 0 ? -1.0 : 1.0) * std::pow(10.0, exponent(generator)));
+    sets.emplace_back("spread", spread);
+    std::normal_distribution<double> gauss;
+    for (int i = 0; i < 600000; ++i) normal.push_back(std::round(gauss(generator) * 1e6) / 1e6);
+    for (int i = 0; i < 600000; i += 997) normal[static_cast<std::size_t>(i)] = i % 2 == 0 ? -0.0 : kSysmis;
+    sets.emplace_back("normal", normal);
+    return sets;
+}
+
 }  // namespace
 
 // Sizes below and above the switch to the radix sort, and across a block boundary of the store.
@@ -135,24 +169,13 @@ TEST(NPARSortedIterator, HandsOutStoredRowsInKeyOrderWithTheirWeights) {
     }
 }
 
-// A store of one field sorts its keys alone when they give the values back, and gathers rows in
-// key order otherwise (-0 and NaN share keys with other values); both must hand out the stored
-// values, bit for bit, in the order of a stable comparison sort.
+// A store of one field sorts its keys alone, and puts back the values that share a key (-0 and
+// NaN) from a list; it must hand out the stored values, bit for bit, in the order of a stable
+// comparison sort, for small stores and large ones.
 TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
-    const std::vector<double> odd = OddValues(5000, 11);
-    std::vector<double> plain;
-    for (double v : odd) {
-        if (!std::isnan(v) && !(v == 0.0 && std::signbit(v))) plain.push_back(v);
-    }
-    // Small whole numbers differ in few digits of their keys, equal values in none: the sort then
-    // runs fewer passes, or none.
-    std::vector<double> whole, equal(5000, 7.0);
-    for (int i = 0; i < 5000; ++i) whole.push_back(static_cast<double>((i * 7919) % 10));
-    for (const std::vector<double>* values : {&odd, static_cast<const std::vector<double>*>(&plain),
-                                              static_cast<const std::vector<double>*>(&whole),
-                                              static_cast<const std::vector<double>*>(&equal)}) {
-        for (std::size_t n : {std::size_t{100}, values->size()}) {
-            const std::vector<double> part(values->begin(), values->begin() + static_cast<std::ptrdiff_t>(n));
+    for (const auto& [name, values] : OneFieldValueSets()) {
+        for (std::size_t n : {std::size_t{1}, std::size_t{33}, std::size_t{100}, values.size()}) {
+            const std::vector<double> part(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
             MCVarList list;
             list.AddNewVar(fixtures::Continuous("x"));
             std::vector<int32_t> fields{0};
@@ -164,8 +187,7 @@ TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
             const std::vector<uint32_t> expected = Expected(part);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(std::bit_cast<uint64_t>(rows[i]), std::bit_cast<uint64_t>(part[expected[i]]))
-                    << i << " of " << n << " values, "
-                    << (values == &odd ? "odd" : values == &plain ? "plain" : values == &whole ? "whole" : "equal");
+                    << i << " of " << n << " values, " << name;
             }
         }
     }
