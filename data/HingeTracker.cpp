@@ -1,5 +1,6 @@
 #include "data/HingeTracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 void HingeTracker::Reset(int64_t total)
@@ -21,8 +22,8 @@ void HingeTracker::Add(double x, int64_t w)
         }
         return;
     }
-    const double depth = std::floor((n + 3.0) / 2.0) / 2.0;
-    const double targets[3] = {depth, (n + 1.0) / 2.0, n + 1.0 - depth};
+    double targets[3];
+    Targets(targets);
     for (int i = 0; i < 3; ++i) {
         if (!MCMV::IsMissing(results[i])) continue;
         Tracker& tracker = trackers[i];
@@ -37,6 +38,45 @@ void HingeTracker::Add(double x, int64_t w)
         } else {
             results[i] = tracker.previous;
         }
+    }
+}
+
+void HingeTracker::Targets(double (&targets)[3]) const
+{
+    const double n = static_cast<double>(totalN);
+    const double depth = std::floor((n + 3.0) / 2.0) / 2.0;
+    targets[0] = depth;
+    targets[1] = (n + 1.0) / 2.0;
+    targets[2] = n + 1.0 - depth;
+}
+
+// A tracker moves on (cumulative and previous value) for each value while cumulative + w stays
+// at or below its target; with whole counts below 2^53 the doubles compare them exactly.
+int64_t HingeTracker::Headroom() const
+{
+    constexpr int64_t kExact = int64_t{1} << 53;
+    if (first || totalN < 0 || totalN >= kExact) return 0;
+    double targets[3];
+    Targets(targets);
+    int64_t room = kExact;
+    for (int i = 0; i < 3; ++i) {
+        if (!MCMV::IsMissing(results[i])) continue;
+        const int64_t c = trackers[i].cumulative;
+        if (c < 0 || !(static_cast<double>(c) <= targets[i])) return 0;
+        room = std::min(room, static_cast<int64_t>(targets[i]) - c);
+    }
+    return room == kExact ? 0 : room;
+}
+
+void HingeTracker::Skip(int64_t weight, double last)
+{
+    double targets[3];
+    Targets(targets);
+    for (int i = 0; i < 3; ++i) {
+        if (!MCMV::IsMissing(results[i])) continue;
+        trackers[i].target = targets[i];
+        trackers[i].cumulative += weight;
+        trackers[i].previous = last;
     }
 }
 

@@ -12,6 +12,13 @@ class HingeTracker {
 public:
     void Reset(int64_t total);
     void Add(double x, int64_t w);
+    // The total weight of further values that would reach no quantile still looked for: values
+    // adding up to at most this much, none of them negative, only move the trackers on, so Skip
+    // may stand for their Adds. 0 before the first value, and for totals too large for exact
+    // counting in doubles.
+    int64_t Headroom() const;
+    // The same as Add of values of total weight `weight` (at most Headroom()) ending with `last`.
+    void Skip(int64_t weight, double last);
     // Fills the quantiles that no value reached with the last value seen.
     void Finish();
     // Every quantile has its value: later values change nothing.
@@ -24,6 +31,9 @@ public:
     double Upper() const { return results[2]; }
 
 private:
+    // The depths of the lower hinge, the median and the upper hinge.
+    void Targets(double (&targets)[3]) const;
+
     // Walks towards one target position of the sorted values.
     struct Tracker {
         double target = MCMV::Missing();

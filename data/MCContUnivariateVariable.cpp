@@ -136,29 +136,107 @@ MCStatus MCContUnivariateVariable::EndPass() {
     return status;
 }
 
-// When the first phase found the range, the sorted records (a subset of the records it saw)
-// cannot move it, and the walk may stop at the upper hinge.
 MCStatus MCContUnivariateVariable::ComputeHinges() {
     const NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
     if (sorted == nullptr) return MCStatus::Error(kNoSortedView);
     const bool rangeKnown = !MCMV::IsMissing(minimum) && !MCMV::IsMissing(maximum);
-    const std::size_t width = sorted->GetWidth();
-    const auto field = static_cast<std::size_t>(fieldIndex);
-    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
     HingeTracker hinges;
     hinges.Reset(totalN);
-    for (int64_t i = 0; i < sorted->GetCount() && field < width; ++i) {
-        const double* row = sorted->Row(i);
-        const double x = row[field];
-        const bool weightMissing = weighted && MCMV::IsMissing(row[static_cast<std::size_t>(weightIndex)]);
-        if (MCMV::IsMissing(x) || weightMissing) continue;
-        hinges.Add(x, weighted ? TruncatedWeight(row[static_cast<std::size_t>(weightIndex)]) : 1);
-        AddRange(x);
-        if (rangeKnown && hinges.Found()) break;
+    if (static_cast<std::size_t>(fieldIndex) < sorted->GetWidth()) {
+        if (rangeKnown) {
+            JumpToHinges(*sorted, hinges);
+        } else {
+            WalkToHinges(*sorted, hinges);
+        }
     }
     hinges.Finish();
     lowerHinge = hinges.Lower();
     median = hinges.Median();
     upperHinge = hinges.Upper();
     return MCStatus();
+}
+
+// Every counted record of the sorted view through the tracker, the range taken on the way.
+void MCContUnivariateVariable::WalkToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges) {
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < sorted.GetWidth();
+    for (int64_t i = 0; i < sorted.GetCount(); ++i) {
+        const double* row = sorted.Row(i);
+        const double x = row[field];
+        const bool weightMissing = weighted && MCMV::IsMissing(row[static_cast<std::size_t>(weightIndex)]);
+        if (MCMV::IsMissing(x) || weightMissing) continue;
+        hinges.Add(x, weighted ? TruncatedWeight(row[static_cast<std::size_t>(weightIndex)]) : 1);
+        AddRange(x);
+    }
+}
+
+// With the range known from the first phase, the sorted records (a subset of those it saw) cannot
+// move it, so only the records at the hinges need the tracker: the records between them are
+// skipped by their count, or, when weighted, by the sum of their weights.
+void MCContUnivariateVariable::JumpToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges) const {
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    const int64_t count = sorted.GetCount();
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < sorted.GetWidth();
+    if (weighted) {
+        const auto weight = static_cast<std::size_t>(weightIndex);
+        for (int64_t i = 0; i < count && !hinges.Found();) {
+            const int64_t room = hinges.Headroom();
+            const int64_t end = room > 0 ? SkipWeighted(sorted, hinges, i, room) : i;
+            if (end > i) {
+                i = end;
+                continue;
+            }
+            const double* row = sorted.Row(i++);
+            if (!MCMV::IsMissing(row[field]) && !MCMV::IsMissing(row[weight])) hinges.Add(row[field], TruncatedWeight(row[weight]));
+        }
+        return;
+    }
+    // Missing values sort together (the lowest double, after any -inf); every other record
+    // counts once.
+    const auto first = [&](auto below) {
+        int64_t low = 0, high = count;
+        while (low < high) {
+            const int64_t mid = low + (high - low) / 2;
+            if (below(sorted.Row(mid)[field])) low = mid + 1; else high = mid;
+        }
+        return low;
+    };
+    const int64_t missingBegin = first([](double x) { return x < MCMV::Missing(); });
+    const int64_t missingEnd = first([](double x) { return x <= MCMV::Missing(); });
+    for (int64_t i = 0; i < count && !hinges.Found();) {
+        if (i == missingBegin) i = missingEnd;
+        if (i >= count) break;
+        const int64_t room = hinges.Headroom();
+        if (room == 0) {
+            hinges.Add(sorted.Row(i++)[field], 1);
+            continue;
+        }
+        const int64_t skipped = std::min(room, (i < missingBegin ? missingBegin : count) - i);
+        i += skipped;
+        hinges.Skip(skipped, sorted.Row(i - 1)[field]);
+    }
+}
+
+// Passes the counted records from `begin` on while their weights, none negative, add up to at
+// most `room`, and returns where it stopped (`begin` when the first does not fit).
+int64_t MCContUnivariateVariable::SkipWeighted(const NPARSortedIterator& sorted, HingeTracker& hinges, int64_t begin,
+                                               int64_t room) const {
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    const auto weight = static_cast<std::size_t>(weightIndex);
+    int64_t total = 0;
+    int64_t i = begin;
+    double last = 0.0;
+    bool any = false;
+    for (; i < sorted.GetCount(); ++i) {
+        const double* row = sorted.Row(i);
+        if (MCMV::IsMissing(row[field]) || MCMV::IsMissing(row[weight])) continue;
+        const int64_t w = TruncatedWeight(row[weight]);
+        if (w < 0 || w > room - total) break;
+        total += w;
+        last = row[field];
+        any = true;
+    }
+    if (!any) return begin;
+    hinges.Skip(total, last);
+    return i;
 }

@@ -11,6 +11,8 @@
 #include "data/IntervalBins.h"
 #include "data/MCUnivariateVariable.h"
 
+class NPARSortedIterator;
+
 class MCContUnivariateVariable : public MCUnivariateVariable {
 public:
     static constexpr int64_t kIntervalCount = IntervalBins::kIntervalCount;
@@ -46,6 +48,9 @@ private:
     void SetScale(int exponent);
     void AddRange(double x);
     MCStatus ComputeHinges();
+    void WalkToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges);
+    void JumpToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges) const;
+    int64_t SkipWeighted(const NPARSortedIterator& sorted, HingeTracker& hinges, int64_t begin, int64_t room) const;
 
     double mean = 0.0;
     double stdDev = 0.0;

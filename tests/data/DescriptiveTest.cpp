@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <string>
 
 #include "data/InitialDataReader.h"
 #include "data/IntervalBins.h"
@@ -163,6 +167,57 @@ TEST(ContinuousDescriptives, HingesAreTukeysAndFollowTheWeights) {
     EXPECT_EQ(w.GetLowerHinge(0), 1.0);
     EXPECT_EQ(w.GetMedian(0), 1.5);
     EXPECT_EQ(w.GetUpperHinge(0), 2.0);
+}
+
+// With the range known (asked with everything else) the hinges are reached by skipping the
+// records between them; asked alone they come from the record-by-record walk, which is the
+// reference: both must give the same doubles, bit for bit, over a table of awkward cases.
+TEST(ContinuousDescriptives, HingesByJumpingMatchTheWalkThroughTheTracker) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string name;
+        std::vector<std::vector<double>> rows;  // x, g, w
+        bool weighted;
+    };
+    std::vector<Case> cases;
+    for (int n = 1; n <= 13; ++n) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < n; ++i) rows.push_back({static_cast<double>((i * 7) % n) - 3.0, 0.0, 1.0});
+        cases.push_back({"distinct, N=" + std::to_string(n), rows, false});
+        rows.push_back({kSysmis, 0.0, 1.0});
+        rows.insert(rows.begin(), {kSysmis, 0.0, 1.0});
+        cases.push_back({"distinct with missing, N=" + std::to_string(n), rows, false});
+    }
+    cases.push_back({"ties at the hinges", {{1, 0, 1}, {2, 0, 1}, {2, 0, 1}, {2, 0, 1}, {2, 0, 1}, {3, 0, 1}, {3, 0, 1}, {3, 0, 1}, {4, 0, 1}, {4, 0, 1}}, false});
+    cases.push_back({"zeros, infinities, NaN", {{-0.0, 0, 1}, {0.0, 0, 1}, {-inf, 0, 1}, {kSysmis, 0, 1}, {inf, 0, 1}, {nan, 0, 1}, {-0.0, 0, 1}, {2.5, 0, 1}, {kSysmis, 0, 1}, {-inf, 0, 1}}, false});
+    cases.push_back({"all missing", {{kSysmis, 0, 1}, {kSysmis, 0, 1}}, false});
+    cases.push_back({"one weight covers every hinge", {{5, 0, 9}, {1, 0, 1}, {7, 0, 1}}, true});
+    cases.push_back({"zero, fractional, missing and negative weights", {{1, 0, 2.7}, {2, 0, 0}, {3, 0, kSysmis}, {4, 0, 0.5}, {5, 0, 3}, {6, 0, -1}, {7, 0, 2}, {8, 0, 4}, {kSysmis, 0, 3}, {9, 0, 1}}, true});
+    std::mt19937 generator(3);
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int n : {200, 1001}) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < n; ++i) {
+            const int k = pick(generator);
+            const double x = k < 5 ? kSysmis : k < 8 ? -0.0 : static_cast<double>(pick(generator) % 40);
+            const double w = k % 17 == 0 ? kSysmis : static_cast<double>(pick(generator) % 4) + (k % 3) * 0.25;
+            rows.push_back({x, 0.0, w});
+        }
+        cases.push_back({"random with ties, weighted, N=" + std::to_string(n), rows, true});
+        cases.push_back({"random with ties, N=" + std::to_string(n), rows, false});
+    }
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case& c : cases) {
+        Described walk(c.rows, c.weighted);
+        ASSERT_TRUE(walk.Sort(0).Ask(0, {kStatHinges}).Run().IsOK()) << c.name;
+        Described jump(c.rows, c.weighted);
+        ASSERT_TRUE(jump.Sort(0).Ask(0, {kStatAll}).Run().IsOK()) << c.name;
+        const UnivariateResults w = walk.Results(), j = jump.Results();
+        EXPECT_EQ(bits(j.GetLowerHinge(0)), bits(w.GetLowerHinge(0))) << c.name << ": " << j.GetLowerHinge(0) << " " << w.GetLowerHinge(0);
+        EXPECT_EQ(bits(j.GetMedian(0)), bits(w.GetMedian(0))) << c.name << ": " << j.GetMedian(0) << " " << w.GetMedian(0);
+        EXPECT_EQ(bits(j.GetUpperHinge(0)), bits(w.GetUpperHinge(0))) << c.name << ": " << j.GetUpperHinge(0) << " " << w.GetUpperHinge(0);
+    }
 }
 
 TEST(ContinuousDescriptives, HingesWithoutASortedViewEndThePassWith220005) {
