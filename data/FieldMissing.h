@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "algcore/MCMV.h"
 #include "algcore/MCVarList.h"
@@ -16,6 +17,16 @@ inline bool IsMissingValue(int32_t kind, double value) {
         default: return false;
     }
 }
+
+// A field looked at record by record: its position and the one value that is missing in it.
+struct MissingCheck {
+    std::size_t index;
+    double code;
+};
+
+// The check of field `index` of `varList`; none for a field that is not in the list or whose
+// kind has no missing value.
+std::optional<MissingCheck> MissingCheckOf(const MCVarList& varList, int64_t index);
 
 // A frequency weight as a count: the value truncated toward zero; a missing or non-finite
 // weight counts nothing.

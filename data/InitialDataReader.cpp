@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <new>
 
 #include "algcore/MCMV.h"
@@ -13,6 +14,9 @@ constexpr int32_t kNoMemory = 220002;
 constexpr int32_t kNoRecords = 220003;
 constexpr int32_t kWeightTooLarge = 220026;
 constexpr double kLargestWeight = 2147483647.0;
+// Records asked of the input at once: a few store blocks' worth.
+constexpr std::size_t kRunRecords = 8192;
+constexpr std::size_t kNoWidth = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
 InitialDataReader::InitialDataReader(MultiPassRecordIter* input_, bool listwise_,
@@ -35,53 +39,85 @@ std::size_t InitialDataReader::GetStoreBytes() const {
     return blocks.size() * static_cast<std::size_t>(blockSize) * width * sizeof(double);
 }
 
-bool InitialDataReader::Deleted(const Record& record) const {
-    if (!listwise || fieldIndices == nullptr || varList == nullptr) return false;
-    for (int32_t field : *fieldIndices) {
-        const IMCVariable* variable = varList->GetVarAt(field);
-        if (variable == nullptr || static_cast<std::size_t>(field) >= record.Size()) continue;
-        const double value = record[static_cast<std::size_t>(field)];
-        // Date and time fields are missing as system-missing values, like continuous ones (a
-        // date value of -1 is the day before the epoch, not a missing value).
-        if (IsMissingValue(variable->GetKind(), value)) return true;
+const std::vector<MissingCheck>& InitialDataReader::ChecksFor(std::size_t recordWidth) {
+    if (runChecksWidth != recordWidth) {
+        // Values beyond a record belong to no field and are never missing.
+        runChecks.clear();
+        for (const MissingCheck& check : checks) {
+            if (check.index < recordWidth) runChecks.push_back(check);
+        }
+        runChecksWidth = recordWidth;
     }
-    return false;
+    return runChecks;
 }
 
-MCStatus InitialDataReader::Store(const Record& record) {
-    if (count == 0 && blocks.empty()) width = record.Size();
-    if (count == capacity) {
-        const std::size_t doubles = static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1);
-        double* block = new (std::nothrow) double[doubles];
-        if (block == nullptr) return MCStatus::Error(kNoMemory);
-        blocks.emplace_back(block);
-        capacity += blockSize;
+MCStatus InitialDataReader::StoreRows(const RecordRun& run, std::size_t from, std::size_t to) {
+    if (from < to && count == 0 && blocks.empty()) width = run.width;
+    while (from < to) {
+        if (count == capacity) {
+            const std::size_t doubles = static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1);
+            double* block = new (std::nothrow) double[doubles];
+            if (block == nullptr) return MCStatus::Error(kNoMemory);
+            blocks.emplace_back(block);
+            capacity += blockSize;
+        }
+        // The rest of the last block is one stretch of rows.
+        double* slot = const_cast<double*>(RecordData(count));
+        const std::size_t rows = std::min<std::size_t>(to - from, static_cast<std::size_t>(capacity - count));
+        if (run.width == width) {
+            std::copy(run.Row(from), run.Row(from + rows), slot);
+        } else {
+            // Records are expected to be all of one width; a shorter one is padded as missing.
+            const std::size_t n = std::min(width, run.width);
+            for (std::size_t i = 0; i < rows; ++i, slot += width) {
+                std::copy(run.Row(from + i), run.Row(from + i) + n, slot);
+                std::fill(slot + n, slot + width, MCMV::Missing());
+            }
+        }
+        count += static_cast<int64_t>(rows);
+        from += rows;
     }
-    double* slot = const_cast<double*>(RecordData(count));
-    // Records are expected to be all of one width; a shorter one is padded as missing.
-    const std::size_t n = std::min(width, record.Size());
-    std::copy(record.Data(), record.Data() + n, slot);
-    std::fill(slot + n, slot + width, MCMV::Missing());
-    ++count;
     return MCStatus();
+}
+
+// Kept rows are copied a stretch at a time, up to a deleted record or the end of the run.
+MCStatus InitialDataReader::StoreRun(const RecordRun& run) {
+    const std::vector<MissingCheck>& deleting = ChecksFor(run.width);
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < run.width;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < run.count; ++i) {
+        const double* row = run.Row(i);
+        if (weighted && row[weightIndex] > kLargestWeight) {
+            const MCStatus stored = StoreRows(run, kept, i);
+            return stored.IsOK() ? MCStatus::Error(kWeightTooLarge) : stored;
+        }
+        const bool deleted = std::any_of(deleting.begin(), deleting.end(),
+                                         [row](const MissingCheck& check) { return row[check.index] == check.code; });
+        if (!deleted) continue;
+        const MCStatus stored = StoreRows(run, kept, i);
+        if (!stored.IsOK()) return stored;
+        kept = i + 1;
+    }
+    return StoreRows(run, kept, run.count);
 }
 
 MCStatus InitialDataReader::Read() {
     if (input == nullptr) return MCStatus::Error(kNoSource);
-    const int32_t weightIndex = varList != nullptr ? varList->GetFreqWeightIndex() : -1;
+    weightIndex = varList != nullptr ? varList->GetFreqWeightIndex() : -1;
+    checks.clear();
+    runChecks.clear();
+    runChecksWidth = kNoWidth;
+    if (listwise && fieldIndices != nullptr && varList != nullptr) {
+        for (int32_t field : *fieldIndices) {
+            // Date and time fields are missing as system-missing values, like continuous ones (a
+            // date value of -1 is the day before the epoch, not a missing value).
+            if (auto check = MissingCheckOf(*varList, field)) checks.push_back(*check);
+        }
+    }
     MCStatus status;
     input->Reset();
-    while (status.IsOK() && input->HasMore()) {
-        const Record* record = input->Next();
-        if (record == nullptr) break;
-        if (weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < record->Size() &&
-            (*record)[static_cast<std::size_t>(weightIndex)] > kLargestWeight) {
-            status = MCStatus::Error(kWeightTooLarge);
-            break;
-        }
-        if (Deleted(*record)) continue;
-        status = Store(*record);
-    }
+    RecordRun run;
+    while (status.IsOK() && input->NextRun(run, kRunRecords) > 0) status = StoreRun(run);
     if (status.IsOK() && count == 0) status = MCStatus::Error(kNoRecords);
     return status;
 }

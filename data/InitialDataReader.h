@@ -14,6 +14,7 @@
 #include "algcore/MCVarList.h"
 #include "algcore/Record.h"
 #include "algcore/RecordIterator.h"
+#include "data/FieldMissing.h"
 
 class InitialDataReader {
 public:
@@ -68,9 +69,20 @@ public:
         }
     }
 
+    // Stored records from `index` on that lie side by side in one block (0 past the end).
+    int64_t ContiguousFrom(int64_t index) const {
+        if (index < 0 || index >= count) return 0;
+        const int64_t slot = blockShift >= 0 ? static_cast<int64_t>(static_cast<uint64_t>(index) & blockMask)
+                                             : index % blockSize;
+        return std::min<int64_t>(count - index, blockSize - slot);
+    }
+
 private:
-    bool Deleted(const Record& record) const;
-    MCStatus Store(const Record& record);
+    // The checks of listwise deletion that apply to records of `recordWidth` values.
+    const std::vector<MissingCheck>& ChecksFor(std::size_t recordWidth);
+    MCStatus StoreRun(const RecordRun& run);
+    // Copies rows [from, to) of `run` into the store.
+    MCStatus StoreRows(const RecordRun& run, std::size_t from, std::size_t to);
 
     std::vector<std::unique_ptr<double[]>> blocks;
     int64_t count = 0;
@@ -83,4 +95,10 @@ private:
     const std::vector<int32_t>* fieldIndices;
     const MCVarList* varList;
     std::size_t width = 0;
+    // The listwise fields with their missing values, looked up once per pass; and those of them
+    // within the width of the records being read.
+    std::vector<MissingCheck> checks;
+    std::vector<MissingCheck> runChecks;
+    std::size_t runChecksWidth = 0;
+    int32_t weightIndex = -1;
 };

@@ -1,5 +1,6 @@
 #include "data/NPARSortedIterator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/InitialDataReader.h"
@@ -34,4 +35,16 @@ const Record* NPARSortedIterator::Next() {
     current.View(Row(position), width);
     ++position;
     return &current;
+}
+
+std::size_t NPARSortedIterator::NextRun(RecordRun& run, std::size_t max) {
+    if (!rows) return MultiPassRecordIter::NextRun(run, max);
+    const int64_t records = std::min<int64_t>(count - position, static_cast<int64_t>(std::max<std::size_t>(max, 1)));
+    if (records <= 0) {
+        run = RecordRun{};
+        return 0;
+    }
+    run = RecordRun{Row(position), width, static_cast<std::size_t>(records)};
+    position += records;
+    return run.count;
 }

@@ -23,6 +23,8 @@ public:
     const Record* Next() override;
     int32_t GetState() override { return HasMore() ? 0 : 1; }
     int32_t Reset() override;
+    // Rows gathered in key order go out a run at a time; rows read through the permutation, one.
+    std::size_t NextRun(RecordRun& run, std::size_t max) override;
 
     int64_t GetCount() const { return count; }
     std::size_t GetWidth() const { return width; }

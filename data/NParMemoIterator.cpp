@@ -1,5 +1,7 @@
 #include "data/NParMemoIterator.h"
 
+#include <algorithm>
+
 #include "data/InitialDataReader.h"
 
 void NParMemoIterator::SetStore(const InitialDataReader* store_) {
@@ -24,6 +26,24 @@ const Record* NParMemoIterator::Next() {
         index = -1;
     }
     return &current;
+}
+
+std::size_t NParMemoIterator::NextRun(RecordRun& run, std::size_t max) {
+    if (!HasMore()) {
+        state = 1;
+        index = -1;
+        run = RecordRun{};
+        return 0;
+    }
+    const auto rows = static_cast<int64_t>(std::min<uint64_t>(std::max<std::size_t>(max, 1),
+                                                                static_cast<uint64_t>(store->ContiguousFrom(index))));
+    run = RecordRun{store->RecordData(index), store->GetWidth(), static_cast<std::size_t>(rows)};
+    index += rows;
+    if (index >= store->GetCount()) {
+        state = 1;
+        index = -1;
+    }
+    return run.count;
 }
 
 int32_t NParMemoIterator::Reset() {

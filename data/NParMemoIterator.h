@@ -19,6 +19,8 @@ public:
     const Record* Next() override;
     int32_t GetState() override { return state; }
     int32_t Reset() override;
+    // The rows up to the end of the current store block.
+    std::size_t NextRun(RecordRun& run, std::size_t max) override;
 
 private:
     Record current;

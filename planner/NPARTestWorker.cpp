@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/FieldMissing.h"
 #include "data/SortCache.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr int32_t kStopRun = 220012;
 // Shares are sums of decimal fractions; without this a worker ending at 90% could print 89.
 constexpr double kRoundingSlack = 1e-9;
+// Records asked of a source at once; a run's rows are views, so its length costs no memory.
+constexpr std::size_t kFeedRun = 4096;
+constexpr std::size_t kNoWidth = std::numeric_limits<std::size_t>::max();
 
 bool StopsRun(const MCStatus& status) { return status.IsError() && status.GetErrorCode() == kStopRun; }
 }  // namespace
@@ -50,7 +54,8 @@ MCStatus NPARTestWorker::Run(CancelCheck& cancelled) {
     }
     passesLeft = 0;
     ReportProgress();
-    std::vector<CheckedField>().swap(checkedFields);
+    std::vector<MissingCheck>().swap(checkedFields);
+    std::vector<MissingCheck>().swap(runChecks);
     return status;
 }
 
@@ -82,16 +87,10 @@ void NPARTestWorker::ChooseCheckedFields(const std::vector<CycleEntry>& entries)
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     }
     checkedFields.clear();
+    if (varList == nullptr) return;
+    // Kinds without a missing value need no look.
     for (int64_t index : indices) {
-        const IMCVariable* variable = index >= 0 && index < count ? varList->GetVarAt(static_cast<int32_t>(index)) : nullptr;
-        if (variable == nullptr) continue;
-        // Kinds without a missing value need no look.
-        for (double code : {MCMV::Missing(), -1.0}) {
-            if (IsMissingValue(variable->GetKind(), code)) {
-                checkedFields.push_back({index, code});
-                break;
-            }
-        }
+        if (auto check = MissingCheckOf(*varList, index)) checkedFields.push_back(*check);
     }
 }
 
@@ -106,6 +105,7 @@ MCStatus NPARTestWorker::StartCycle(const std::vector<NPARTest*>& list, std::vec
         passesLeft = std::max(passesLeft, static_cast<int32_t>(test->GetPassesRemaining()));
     }
     ChooseCheckedFields(entries);
+    runChecksWidth = kNoWidth;
     if (firstCycle) {
         totalPasses = passesLeft;
         lastReported = passesLeft + 1;
@@ -138,29 +138,51 @@ MCStatus NPARTestWorker::RunCycle(const std::vector<NPARTest*>& list, CancelChec
     return MCStatus();
 }
 
+// Records come in runs of rows, so that the source is asked once per run; the cancel request is
+// still asked before every record.
 MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                                      CancelCheck& cancelled) {
+    RecordRun run;
+    Record record;
     while (source.HasMore()) {
         if (cancelled()) break;
-        const Record* record = source.Next();
-        if (record == nullptr) break;
-        const MCStatus status = FeedOne(*record, entries);
-        if (StopsRun(status)) return status;
+        if (source.NextRun(run, kFeedRun) == 0) break;
+        ChecksWithin(run.width);
+        for (std::size_t i = 0; i < run.count; ++i) {
+            // The run's first record was asked about before the run was fetched.
+            if (i > 0 && cancelled()) return MCStatus();
+            record.View(run.Row(i), run.width);
+            const MCStatus status = FeedOne(record, entries);
+            if (StopsRun(status)) return status;
+        }
     }
     return MCStatus();
 }
 
-MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
-    missingFields.clear();
-    // Values beyond the record belong to no field and are never missing.
-    for (const CheckedField& field : checkedFields) {
-        const auto j = static_cast<std::size_t>(field.index);
-        if (j < record.Size() && record[j] == field.missingCode) missingFields.push_back(field.index);
+// Values beyond the record belong to no field and are never missing.
+void NPARTestWorker::ChecksWithin(std::size_t width) {
+    if (runChecksWidth == width) return;
+    runChecks.clear();
+    for (const MissingCheck& check : checkedFields) {
+        if (check.index < width) runChecks.push_back(check);
     }
-    if (!missingFields.empty() && !analysisByAnalysis) return MCStatus();
+    runChecksWidth = width;
+}
+
+MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
+    const auto missing = [&record](const MissingCheck& check) { return record[check.index] == check.code; };
+    const auto firstMissing = std::find_if(runChecks.begin(), runChecks.end(), missing);
+    const bool anyMissing = firstMissing != runChecks.end();
+    if (anyMissing) {
+        if (!analysisByAnalysis) return MCStatus();
+        missingFields.clear();
+        for (auto check = firstMissing; check != runChecks.end(); ++check) {
+            if (missing(*check)) missingFields.push_back(static_cast<int64_t>(check->index));
+        }
+    }
     for (CycleEntry& entry : entries) {
         if (!entry.active) continue;
-        if (!missingFields.empty() && Blocked(entry)) continue;
+        if (anyMissing && Blocked(entry)) continue;
         const MCStatus status = entry.test->ProcessRecord(&record);
         if (StopsRun(status)) return status;
         if (status.IsError()) entry.active = false;

@@ -11,6 +11,7 @@
 #include "algcore/Progress.h"
 #include "algcore/RecordIterator.h"
 #include "algcore/XMLElement.h"
+#include "data/FieldMissing.h"
 #include "data/UnivariateResults.h"
 #include "stattests/NPARTest.h"
 
@@ -55,6 +56,7 @@ private:
     MCStatus StartCycle(const std::vector<NPARTest*>& list, std::vector<CycleEntry>& entries);
     MCStatus FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                          CancelCheck& cancelled);
+    void ChecksWithin(std::size_t width);
     MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     // Whether one of the entry's fields is among the record's missing fields.
     bool Blocked(const CycleEntry& entry) const;
@@ -78,14 +80,12 @@ private:
     int32_t totalPasses = 0;
     int32_t passesLeft = 0;
     int32_t lastReported = 0;
-    // A field and the one value that is missing in it (by its kind), compared per record.
-    struct CheckedField {
-        int64_t index;
-        double missingCode;
-    };
     bool readsStore = false;
-    // The fields looked at for missing values in the current cycle, with their kinds.
-    std::vector<CheckedField> checkedFields;
+    // The fields looked at for missing values in the current cycle, each with its missing value;
+    // and those of them within the width of the current run's records.
+    std::vector<MissingCheck> checkedFields;
+    std::vector<MissingCheck> runChecks;
+    std::size_t runChecksWidth = 0;
     // Per-record scratch: the missing fields of the current record.
     std::vector<int64_t> missingFields;
 };

@@ -1,8 +1,10 @@
 #include "host/session/RecordIterator.h"
 
+#include <algorithm>
+
 RecordIterator::RecordIterator(const PreparedRecords& records, std::string modelXml)
     : records_(records), modelXml_(std::move(modelXml)) {
-    iterator_ = CFIterator{this, &GetDataModel, &Next, &Reset, &GetCounts};
+    iterator_ = CFIterator{this, &GetDataModel, &Next, &Reset, &GetCounts, &NextRun};
 }
 
 std::uint32_t RecordIterator::GetDataModel(void* handle, const char** xml, std::int32_t*) {
@@ -21,11 +23,27 @@ std::uint32_t RecordIterator::Next(void* handle, const double** values, std::uin
     }
     *values = self.records_.Row(self.position_);
     *count = self.records_.width;
-    if (++self.position_ > self.furthest_) {
-        self.furthest_ = self.position_;
-        self.weightedSoFar_ += self.records_.weights.empty() ? 1.0 : self.records_.weights[self.position_ - 1];
-    }
+    self.Delivered(++self.position_);
     return 0;
+}
+
+std::uint32_t RecordIterator::NextRun(void* handle, std::uint64_t max, const double** values, std::uint64_t* width,
+                                      std::uint64_t* records, std::int32_t*) {
+    if (values == nullptr || width == nullptr || records == nullptr) return 1;
+    RecordIterator& self = Self(handle);
+    const std::size_t left = self.records_.rows - std::min(self.position_, self.records_.rows);
+    const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(max, left));
+    *values = run > 0 ? self.records_.Row(self.position_) : nullptr;
+    *width = run > 0 ? self.records_.width : 0;
+    *records = run;
+    self.position_ += run;
+    self.Delivered(self.position_);
+    return 0;
+}
+
+void RecordIterator::Delivered(std::size_t end) {
+    // Weights are added one record at a time, in order, as single calls of Next would.
+    for (; furthest_ < end; ++furthest_) weightedSoFar_ += records_.weights.empty() ? 1.0 : records_.weights[furthest_];
 }
 
 std::uint32_t RecordIterator::Reset(void* handle, std::int32_t*) {

@@ -22,6 +22,10 @@ private:
     static RecordIterator& Self(void* handle) { return *static_cast<RecordIterator*>(handle); }
     static std::uint32_t GetDataModel(void* handle, const char** xml, std::int32_t* status);
     static std::uint32_t Next(void* handle, const double** values, std::uint64_t* count, std::int32_t* status);
+    static std::uint32_t NextRun(void* handle, std::uint64_t max, const double** values, std::uint64_t* width,
+                                 std::uint64_t* records, std::int32_t* status);
+    // Counts the records before `end` that no earlier pass delivered.
+    void Delivered(std::size_t end);
     static std::uint32_t Reset(void* handle, std::int32_t* status);
     static std::uint32_t GetCounts(void* handle, CFRecordCounts* counts, std::int32_t* status);
 

@@ -1,6 +1,7 @@
 // Progress reports and cancel requests between an algorithm and whoever runs it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,4 +22,7 @@ class MCQueryCancel {
 public:
     virtual ~MCQueryCancel() = default;
     virtual bool IsCancelRequested() = 0;
+    // A flag that always holds the answer IsCancelRequested would give, for a poller that asks
+    // before every record and should not pay a call for it; null when there is none.
+    virtual const std::atomic<bool>* RequestFlag() const { return nullptr; }
 };

@@ -1,9 +1,20 @@
 // Record sources: the host's records, the in-memory store and its sorted views all read alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Record.h"
+
+// Consecutive records of one source laid out as `count` rows of `width` values, one after
+// another from `rows`.
+struct RecordRun {
+    const double* rows = nullptr;
+    std::size_t width = 0;
+    std::size_t count = 0;
+
+    const double* Row(std::size_t i) const { return rows + i * width; }
+};
 
 class RecordIterator {
 public:
@@ -13,6 +24,18 @@ public:
     virtual const Record* Next() = 0;
     // 0 while records remain, 1 after the end was passed.
     virtual int32_t GetState() = 0;
+
+    // Up to `max` (at least 1) next records at once: the records, in the order, that as many
+    // calls of Next would give, counted and checked alike. Returns run.count, 0 when exhausted;
+    // the rows stay valid until the next call. Readers of many records use it to pay the call
+    // once per run instead of once per record; a source whose records do not lie side by side
+    // hands out one at a time.
+    virtual std::size_t NextRun(RecordRun& run, std::size_t max) {
+        (void)max;
+        const Record* record = Next();
+        run = record != nullptr ? RecordRun{record->Data(), record->Size(), 1} : RecordRun{};
+        return run.count;
+    }
 };
 
 class MultiPassRecordIter : public RecordIterator {

@@ -76,6 +76,25 @@ uint32_t InputAdapter::ReadRecord(Record& record, bool& got, int32_t* status) {
     return 0;
 }
 
+bool InputAdapter::ReadsRuns() const {
+    return deliverRecords_ && built_ && data_ != nullptr && data_->hasRuns() &&
+           columns_.size() == model_->fields.size();
+}
+
+uint32_t InputAdapter::ReadRun(RecordRun& run, std::size_t max, int32_t* status) {
+    run = RecordRun{};
+    if (!ReadsRuns()) return kReadFailed;
+    const double* values = nullptr;
+    uint64_t width = 0;
+    uint64_t records = 0;
+    uint32_t result = data_->nextRun(max, values, width, records, status);
+    if (result != 0) return result;
+    if (values == nullptr || records == 0) return 0;
+    if (width != model_->fields.size() || records > max) return kReadFailed;
+    run = RecordRun{values, static_cast<std::size_t>(width), static_cast<std::size_t>(records)};
+    return 0;
+}
+
 uint32_t InputAdapter::Rewind(int32_t* status) {
     if (!deliverRecords_ || data_ == nullptr) return kReadFailed;
     return data_->reset(status);

@@ -8,6 +8,7 @@
 #include "PeerDataModel.h"
 #include "algcore/MCVarList.h"
 #include "algcore/Record.h"
+#include "algcore/RecordIterator.h"
 #include "hostsvc/DataHelper.h"
 
 namespace algpeer {
@@ -32,6 +33,12 @@ public:
     // last record. A non-zero result is a failure: the host's own, or 1 when the record does not
     // match the data model or the adapter does not deliver records.
     uint32_t ReadRecord(Record& record, bool& got, int32_t* status);
+    // Whether ReadRun can hand out the host's rows as they are: the host offers runs and every
+    // host field is a variable, in the host's order.
+    bool ReadsRuns() const;
+    // Up to `max` next host records at once, as rows of the host's own (no copy); `run.count` is
+    // 0 after the last record. Results as for ReadRecord; only when ReadsRuns.
+    uint32_t ReadRun(RecordRun& run, std::size_t max, int32_t* status);
     uint32_t Rewind(int32_t* status);
     hostsvc::DataHelper* GetDataHelper() const { return data_; }
 

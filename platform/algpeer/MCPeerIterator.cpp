@@ -17,15 +17,18 @@ bool MCPeerIterator::Fetch(Record& into) {
     bool got = false;
     int32_t status = 0;
     uint32_t result = adapter_ != nullptr ? adapter_->ReadRecord(into, got, &status) : 1;
-    if (result != 0 && failure_ == 0) {
-        failure_ = result;
-        failureStatus_ = status;
-    }
+    if (result != 0) Failed(result, status);
     if (result != 0 || !got) {
         EndOfPass();
         return false;
     }
     return true;
+}
+
+void MCPeerIterator::Failed(uint32_t result, int32_t status) {
+    if (failure_ != 0) return;
+    failure_ = result;
+    failureStatus_ = status;
 }
 
 void MCPeerIterator::EndOfPass() {
@@ -56,16 +59,30 @@ const Record* MCPeerIterator::Next() {
     return &current_;
 }
 
+std::size_t MCPeerIterator::NextRun(RecordRun& run, std::size_t max) {
+    // A record already looked ahead at goes first, alone.
+    if (pending_ || adapter_ == nullptr || !adapter_->ReadsRuns()) return RecordIterator::NextRun(run, max);
+    run = RecordRun{};
+    if (state_ == kStateEnd) return 0;
+    int32_t status = 0;
+    const uint32_t result = adapter_->ReadRun(run, max > 0 ? max : 1, &status);
+    if (result != 0) Failed(result, status);
+    if (result != 0 || run.count == 0) {
+        run = RecordRun{};
+        EndOfPass();
+        return 0;
+    }
+    recordsRead_ += static_cast<int64_t>(run.count);
+    return run.count;
+}
+
 int32_t MCPeerIterator::Reset() {
     if (singlePass_ || adapter_ == nullptr) return state_;
     pending_ = false;
     int32_t status = 0;
     uint32_t result = adapter_->Rewind(&status);
     if (result != 0) {
-        if (failure_ == 0) {
-            failure_ = result;
-            failureStatus_ = status;
-        }
+        Failed(result, status);
         state_ = kStateEnd;
         return state_;
     }

@@ -20,6 +20,8 @@ public:
     const Record* Next() override;
     int32_t GetState() override { return state_; }
     int32_t Reset() override;
+    // The host's rows as they are when the adapter can read runs, else one record at a time.
+    std::size_t NextRun(RecordRun& run, std::size_t max) override;
 
     // Records handed out by Next, over all passes.
     int64_t GetRecordsRead() const { return recordsRead_; }
@@ -29,6 +31,8 @@ public:
 
 private:
     bool Fetch(Record& into);
+    // A failure of the adapter: remembered (the first one) and the pass ends.
+    void Failed(uint32_t result, int32_t status);
     void EndOfPass();
 
     hostsvc::DataHelper* data_;

@@ -52,7 +52,10 @@ void MCPeer::SetExeRequirements(const hostsvc::XMLDocument* doc) {
     requirements_ = doc != nullptr ? doc->doc2string() : std::string();
 }
 
-void MCPeer::SetDataHelper(std::unique_ptr<hostsvc::DataHelper> helper) { dataHelper_ = std::move(helper); }
+void MCPeer::SetDataHelper(std::unique_ptr<hostsvc::DataHelper> helper) {
+    dataHelper_ = std::move(helper);
+    if (dataHelper_) dataHelper_->offerRuns(hostHelper_ && hostHelper_->offersRecordRuns());
+}
 
 uint32_t MCPeer::GetHostInformation(HostInformation& info) const {
     if (!hostHelper_) return 1;

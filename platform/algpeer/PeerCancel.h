@@ -11,6 +11,7 @@ namespace algpeer {
 class PeerCancel : public MCQueryCancel {
 public:
     bool IsCancelRequested() override { return requested_.load(std::memory_order_relaxed); }
+    const std::atomic<bool>* RequestFlag() const override { return &requested_; }
     void Request() { requested_.store(true, std::memory_order_relaxed); }
     void Clear() { requested_.store(false, std::memory_order_relaxed); }
 

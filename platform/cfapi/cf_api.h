@@ -30,7 +30,9 @@ typedef struct CFHost {
     const char* copyright;          /* may be NULL */
 } CFHost;
 
-#define CF_ABI_VERSION 1u
+/* 2: CFIterator has nextRun. A library reads nextRun only from a host of version 2 or later. */
+#define CF_ABI_VERSION 2u
+#define CF_ABI_WITH_RUNS 2u
 
 /* A progress sink, passed to cf_component_beginExecution. */
 typedef struct CFProgress {
@@ -61,6 +63,12 @@ typedef struct CFIterator {
     uint32_t (*reset)(void* handle, int32_t* status);
     /* The counts of the records delivered and dropped so far. */
     uint32_t (*getCounts)(void* handle, CFRecordCounts* counts, int32_t* status);
+    /* Optional (NULL when the host has none): up to `max` next records at once, *records rows
+     * of *width doubles each, laid out one after another from *values; *records is 0 after the
+     * last record. They are the records that as many calls of next would give, counted alike,
+     * and stay valid until the next call of next or nextRun. */
+    uint32_t (*nextRun)(void* handle, uint64_t max, const double** values, uint64_t* width,
+                        uint64_t* records, int32_t* status);
 } CFIterator;
 
 /* An output container. Field order is fixed: the handle first, the close callback fifth. */

@@ -21,6 +21,15 @@ uint32_t DataHelper::next(const double*& values, uint64_t& count, int32_t* statu
     return iterator_->next(iterator_->handle, &values, &count, status);
 }
 
+uint32_t DataHelper::nextRun(uint64_t max, const double*& values, uint64_t& width, uint64_t& records,
+                             int32_t* status) const {
+    values = nullptr;
+    width = 0;
+    records = 0;
+    if (!hasRuns()) return kNoSuchCall;
+    return iterator_->nextRun(iterator_->handle, max, &values, &width, &records, status);
+}
+
 uint32_t DataHelper::reset(int32_t* status) const {
     if (iterator_ == nullptr || iterator_->reset == nullptr) return kNoSuchCall;
     return iterator_->reset(iterator_->handle, status);

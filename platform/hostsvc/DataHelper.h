@@ -21,12 +21,21 @@ public:
     uint32_t getDataModel(std::string& xml, int32_t* status) const;
     // `values` is null after the last record.
     uint32_t next(const double*& values, uint64_t& count, int32_t* status) const;
+    // Whether nextRun reaches the host's own: only when the host's iterator has the member and
+    // fills it (set from the host's interface version).
+    void offerRuns(bool offered) { runs_ = offered; }
+    bool hasRuns() const { return runs_ && iterator_ != nullptr && iterator_->nextRun != nullptr; }
+    // Up to `max` next records as `records` rows of `width` values from `values`; `records` is 0
+    // after the last record. 2 when the host has no such call (see hasRuns).
+    uint32_t nextRun(uint64_t max, const double*& values, uint64_t& width, uint64_t& records,
+                     int32_t* status) const;
     uint32_t reset(int32_t* status) const;
     uint32_t getCounts(CFRecordCounts& counts, int32_t* status) const;
 
 private:
     CFIterator* iterator_;
     bool prepared_;
+    bool runs_ = false;
 };
 
 }  // namespace hostsvc

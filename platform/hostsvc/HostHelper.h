@@ -21,6 +21,8 @@ public:
     std::string applicationName() const;
     std::string applicationVersion() const;
     std::string copyright() const;
+    // Whether the host's iterators have the nextRun member (hosts built before it lack it).
+    bool offersRecordRuns() const { return host_->abiVersion >= CF_ABI_WITH_RUNS; }
 
 private:
     explicit HostHelper(CFHost* host) : host_(host) {}

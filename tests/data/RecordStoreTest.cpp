@@ -103,6 +103,99 @@ TEST(InitialDataReader, ReportsEmptyInputMissingSourceAndOversizedWeights) {
     EXPECT_EQ(reading.reader->GetCount(), 1);
 }
 
+// The store read in runs of rows holds what reading record by record holds, with deletions,
+// block ends and a refused weight falling anywhere within a run.
+TEST(InitialDataReader, RunsOfRecordsAreStoredAsSingleRecordsAre) {
+    const auto numbered = [](int n, int weightAt) {
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < n; ++i) {
+            const double x = i % 7 == 3 ? kSysmis : static_cast<double>(i);
+            const double g = i % 11 == 5 ? -1.0 : static_cast<double>(i % 3);
+            rows.push_back({x, g, i == weightAt ? 2147483648.0 : 1.0 + i % 2});
+        }
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> rows;
+        bool weighted;
+    };
+    const Case cases[] = {
+        {"deletions across blocks", numbered(5000, -1), false},
+        {"weight refused in the second block", numbered(5000, 3001), true},
+        {"weight refused first", numbered(10, 0), true},
+        {"short and long records", {{1, 0, 1}, {2, 1}, {3}, {4, 2, 1, 9}, {kSysmis}, {6, 0, 1}}, false},
+        {"nothing kept", {{kSysmis, 0, 1}, {1, -1, 1}}, false},
+        {"no records", {}, false},
+    };
+    for (const Case& c : cases) {
+        MCVarList list = TwoFields();
+        list.AddNewVar(fixtures::Continuous("w"));
+        if (c.weighted) list.SetFreqWeightVariable(2);
+        for (bool listwise : {false, true}) {
+            std::vector<int32_t> fields;
+            VectorSource single(c.rows);
+            const Reading expected = Read(single, list, listwise, fields);
+            for (std::size_t maxRun : {1, 3, 2047, 8192}) {
+                VectorSource runs(c.rows);
+                runs.maxRun = maxRun;
+                const Reading got = Read(runs, list, listwise, fields);
+                const std::string where = std::string(c.name) + (listwise ? " listwise" : "") + " runs of " + std::to_string(maxRun);
+                EXPECT_EQ(got.status.GetErrorCode(), expected.status.GetErrorCode()) << where;
+                ASSERT_EQ(got.reader->GetCount(), expected.reader->GetCount()) << where;
+                ASSERT_EQ(got.reader->GetWidth(), expected.reader->GetWidth()) << where;
+                const std::size_t width = got.reader->GetWidth();
+                for (int64_t i = 0; i < got.reader->GetCount(); ++i) {
+                    const std::vector<double> row(got.reader->RecordData(i), got.reader->RecordData(i) + width);
+                    const std::vector<double> want(expected.reader->RecordData(i), expected.reader->RecordData(i) + width);
+                    ASSERT_EQ(row, want) << where << " record " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(InitialDataReader, PadsShortRecordsAsMissingAndNeverDeletesThemForFieldsTheyLack) {
+    MCVarList list = TwoFields();
+    VectorSource source({{1.0, 0.0}, {2.0}, {3.0, 1.0, 7.0}});
+    source.maxRun = 8;
+    std::vector<int32_t> fields;
+    Reading reading = Read(source, list, true, fields);
+    ASSERT_TRUE(reading.status.IsOK());
+    ASSERT_EQ(reading.reader->GetCount(), 3);
+    ASSERT_EQ(reading.reader->GetWidth(), 2u);
+    EXPECT_EQ(reading.reader->RecordData(1)[0], 2.0);
+    EXPECT_EQ(reading.reader->RecordData(1)[1], kSysmis);
+    EXPECT_EQ(reading.reader->RecordData(2)[1], 1.0);
+    EXPECT_EQ(source.runs, 3);
+}
+
+TEST(NParMemoIterator, RunsEndAtBlockEndsAndGoThroughTheStoreInOrder) {
+    MCVarList list = TwoFields();
+    VectorSource source = Numbered(5000);
+    std::vector<int32_t> fields;
+    Reading reading = Read(source, list, false, fields);
+    NParMemoIterator memo;
+    memo.SetStore(reading.reader.get());
+    for (std::size_t max : {1000, 3000}) {
+        memo.Reset();
+        std::vector<std::size_t> lengths;
+        double expected = 0.0;
+        RecordRun run;
+        while (memo.NextRun(run, max) > 0) {
+            lengths.push_back(run.count);
+            ASSERT_EQ(run.width, 2u);
+            for (std::size_t i = 0; i < run.count; ++i, expected += 1.0) ASSERT_EQ(run.Row(i)[0], expected);
+        }
+        EXPECT_EQ(expected, 5000.0);
+        EXPECT_EQ(memo.GetState(), 1);
+        EXPECT_FALSE(memo.HasMore());
+        const auto want = max == 1000 ? std::vector<std::size_t>{1000, 1000, 48, 1000, 1000, 48, 904}
+                                      : std::vector<std::size_t>{2048, 2048, 904};
+        EXPECT_EQ(lengths, want) << max;
+    }
+}
+
 TEST(NParMemoIterator, ReturnsEveryStoredRecordOnEachPass) {
     MCVarList list = TwoFields();
     VectorSource source = Numbered(3000);

@@ -248,4 +248,45 @@ TEST(Iterator, RewindsAndCountsEachRecordOnce) {
     EXPECT_STREQ(model, "<DataModel/>");
 }
 
+// Runs and single records mixed, over two passes: the same values and the same counts as single
+// records alone (each weight added once, in order).
+TEST(Iterator, RunsDeliverTheRecordsAndCountsOfSingleCalls) {
+    const ResolvedData data = ResolveCsv("x,w\n1,2\n2,\n3,1\n4,3\n5,0.7\n");
+    const DeliveryPlan plan = BuildDeliveryPlan(data, ParseExecutionRequirements(RequirementsXml({}, "w", {}, {{"x", "none", ""}})));
+    const PreparedRecords records = PrepareRecords(data, plan);
+    RecordIterator iterator(records, "<DataModel/>");
+    CFIterator* it = iterator.Iterator();
+    std::int32_t status = 0;
+    const auto run = [&](std::uint64_t max) {
+        const double* values = nullptr;
+        std::uint64_t width = 9;
+        std::uint64_t count = 9;
+        EXPECT_EQ(it->nextRun(it->handle, max, &values, &width, &count, &status), 0u);
+        std::vector<double> seen;
+        for (std::uint64_t i = 0; i < count; ++i) seen.push_back(values[i * width]);
+        if (count == 0) {
+            EXPECT_EQ(values, nullptr);
+        }
+        return seen;
+    };
+    const auto counted = [&] {
+        CFRecordCounts counts{};
+        it->getCounts(it->handle, &counts, &status);
+        return Counts(counts);
+    };
+    EXPECT_EQ(run(2), (std::vector<double>{1, 3}));
+    EXPECT_EQ(counted(), "n=2 w=3 dropped=0 wdropped=0 bad=1");
+    const double* values = nullptr;
+    std::uint64_t count = 0;
+    ASSERT_EQ(it->next(it->handle, &values, &count, &status), 0u);
+    EXPECT_EQ(values[0], 4.0);
+    EXPECT_EQ(run(10), (std::vector<double>{5}));
+    EXPECT_EQ(run(10), std::vector<double>{});
+    EXPECT_EQ(counted(), "n=4 w=7 dropped=0 wdropped=0 bad=1");
+    ASSERT_EQ(it->reset(it->handle, &status), 0u);
+    EXPECT_EQ(run(3), (std::vector<double>{1, 3, 4}));
+    EXPECT_EQ(run(3), (std::vector<double>{5}));
+    EXPECT_EQ(counted(), "n=4 w=7 dropped=0 wdropped=0 bad=1");
+}
+
 }  // namespace

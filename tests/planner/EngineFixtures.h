@@ -2,6 +2,8 @@
 // build variable lists.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,14 +40,35 @@ public:
         ++resets;
         return GetState();
     }
+    // With maxRun set, hands out up to that many rows of one width at once, as a host with runs.
+    std::size_t NextRun(RecordRun& run, std::size_t max) override {
+        if (maxRun == 0) return MultiPassRecordIter::NextRun(run, max);
+        run = RecordRun{};
+        if (next_ >= rows_.size()) return 0;
+        const std::size_t width = rows_[next_].size();
+        runRows_.clear();
+        std::size_t count = 0;
+        while (count < std::min(max, maxRun) && next_ < rows_.size() && rows_[next_].size() == width) {
+            runRows_.insert(runRows_.end(), rows_[next_].begin(), rows_[next_].end());
+            ++next_;
+            ++count;
+            ++reads;
+        }
+        ++runs;
+        run = RecordRun{runRows_.data(), width, count};
+        return count;
+    }
 
+    std::size_t maxRun = 0;
     int64_t reads = 0;
     int64_t resets = 0;
+    int64_t runs = 0;
 
 private:
     std::vector<std::vector<double>> rows_;
     std::size_t next_ = 0;
     Record current_;
+    std::vector<double> runRows_;
 };
 
 inline std::unique_ptr<IMCVariable> Continuous(const std::string& name, int32_t storage = kStorageReal) {
@@ -86,6 +109,19 @@ public:
 private:
     int64_t allowed_;
     int64_t asked_ = 0;
+};
+
+// A cancel object that shows its answer as a flag; counts the calls it gets all the same.
+class FlagCancel : public MCQueryCancel {
+public:
+    bool IsCancelRequested() override {
+        ++calls;
+        return flag.load();
+    }
+    const std::atomic<bool>* RequestFlag() const override { return &flag; }
+
+    std::atomic<bool> flag{false};
+    int64_t calls = 0;
 };
 
 }  // namespace fixtures

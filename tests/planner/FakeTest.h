@@ -1,6 +1,7 @@
 // A test that records how the worker drives it and fails or asks for reruns on demand.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct FakeTestScript {
     int64_t recordErrorAt = -1;    // ... at this record of the pass (0-based)
     int32_t reruns = 0;            // cycles asked for after the first
     uint32_t passes = 1;           // passesRemaining after Initialize
+    std::function<void(int64_t)> onRecord = {};  // called with each record's number in the pass
 };
 
 struct FakeTestLog {
@@ -40,6 +42,7 @@ public:
     }
     MCStatus ProcessRecord(const Record* record) override {
         log_.firstValuesPerCycle.back().push_back((*record)[0]);
+        if (script_.onRecord) script_.onRecord(seen_);
         if (seen_++ == script_.recordErrorAt) AddError(script_.recordError);
         return status;
     }

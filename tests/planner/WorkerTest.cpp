@@ -59,11 +59,24 @@ TEST(NPARTestWorker, DeliversRecordsTestByTestOrListwise) {
     };
     for (const Case& c : {Case{true, {1.0, 3.0, 4.0, 5.0}, {1.0, kSysmis, 4.0, 5.0}},
                           Case{false, {1.0, 5.0}, {1.0, 5.0}}}) {
-        WorkerRun run(kRows, c.analysisByAnalysis, {{.fields = {0}}, {.fields = {1}}});
-        ASSERT_TRUE(run.Run().IsOK());
-        EXPECT_EQ(run.logs[0].firstValuesPerCycle, std::vector<std::vector<double>>{c.seenByA});
-        EXPECT_EQ(run.logs[1].firstValuesPerCycle, std::vector<std::vector<double>>{c.seenByB});
+        // Record by record, and in runs of rows (one run cut between the two missing records).
+        for (std::size_t maxRun : {0, 2, 3, 100}) {
+            WorkerRun run(kRows, c.analysisByAnalysis, {{.fields = {0}}, {.fields = {1}}});
+            run.source.maxRun = maxRun;
+            ASSERT_TRUE(run.Run().IsOK());
+            EXPECT_EQ(run.logs[0].firstValuesPerCycle, std::vector<std::vector<double>>{c.seenByA}) << maxRun;
+            EXPECT_EQ(run.logs[1].firstValuesPerCycle, std::vector<std::vector<double>>{c.seenByB}) << maxRun;
+        }
     }
+}
+
+TEST(NPARTestWorker, RecordsShorterThanAFieldAreNotMissingInIt) {
+    // Field 1 lies beyond the second run's records: they reach the test that reads it.
+    WorkerRun run({{1.0, -1.0}, {2.0, 1.0}, {3.0}, {4.0}}, false, {{.fields = {1}}});
+    run.source.maxRun = 8;
+    ASSERT_TRUE(run.Run().IsOK());
+    EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], (std::vector<double>{2.0, 3.0, 4.0}));
+    EXPECT_EQ(run.source.runs, 2);
 }
 
 TEST(NPARTestWorker, TestsFailingInInitializeStillReadTheSourceOnceAndReport) {
@@ -129,23 +142,42 @@ TEST(RunWorkers, Code220012StopsTheRunAndLaterWorkers) {
 }
 
 TEST(RunWorkers, CancellationStopsBeforeTheNextRecordWithCode1AndNoResults) {
-    WorkerRun run(kRows, true, {{.fields = {}}});
-    bool cancelled = false;
-    // Asked once before the worker, once at the cycle start and before each record.
-    fixtures::CountdownCancel query(3);
-    const MCStatus status = run.Run(cancelled, &query);
-    EXPECT_EQ(status.GetErrorCode(), 1);
-    EXPECT_TRUE(status.IsError());
-    EXPECT_TRUE(cancelled);
-    EXPECT_LT(run.logs[0].firstValuesPerCycle[0].size(), kRows.size());
-    EXPECT_EQ(run.logs[0].endPasses, 0);
-    EXPECT_EQ(run.logs[0].results, 0);
-    EXPECT_TRUE(run.worker->GetResults().empty());
+    for (std::size_t maxRun : {0, 5}) {
+        WorkerRun run(kRows, true, {{.fields = {}}});
+        run.source.maxRun = maxRun;
+        bool cancelled = false;
+        // Asked once before the worker, once at the cycle start and before each record: the
+        // fourth question comes before the second record, also within a run.
+        fixtures::CountdownCancel query(3);
+        const MCStatus status = run.Run(cancelled, &query);
+        EXPECT_EQ(status.GetErrorCode(), 1);
+        EXPECT_TRUE(status.IsError());
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], std::vector<double>{1.0}) << maxRun;
+        EXPECT_EQ(run.logs[0].endPasses, 0);
+        EXPECT_EQ(run.logs[0].results, 0);
+        EXPECT_TRUE(run.worker->GetResults().empty());
+    }
 
     WorkerRun flagged(kRows, true, {{.fields = {}}});
     bool alreadyCancelled = true;
     EXPECT_EQ(flagged.Run(alreadyCancelled).GetErrorCode(), 1);
     EXPECT_EQ(flagged.logs[0].initializes, 0);
+}
+
+TEST(RunWorkers, ACancelFlagIsReadBeforeEveryRecordWithoutAskingTheObject) {
+    for (std::size_t maxRun : {0, 5}) {
+        fixtures::FlagCancel query;
+        WorkerRun run(kRows, true, {{.fields = {}, .onRecord = [&query](int64_t i) {
+                                         if (i == 1) query.flag = true;
+                                     }}});
+        run.source.maxRun = maxRun;
+        bool cancelled = false;
+        EXPECT_EQ(run.Run(cancelled, &query).GetErrorCode(), 1);
+        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], (std::vector<double>{1.0, kSysmis})) << maxRun;
+        EXPECT_EQ(run.logs[0].endPasses, 0);
+        EXPECT_EQ(query.calls, 0);
+    }
 }
 
 TEST(RunWorkers, SharesTheProgressRangeByTestCounts) {

@@ -2,6 +2,8 @@
 // and the record iterator over the host's prepared records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "algpeer/InputAdapter.h"
 #include "algpeer/MCPeerIterator.h"
 #include "algpeer/PeerDataModel.h"
@@ -16,6 +18,9 @@ struct Table {
     std::size_t position = 0;
     int failAt = -1;
     int countCalls = 0;
+    int runCalls = 0;
+    uint64_t maxRun = 2;
+    std::vector<double> flat;
     CFRecordCounts counts{9, 3, 1, 2, 4};
     CFIterator iterator{};
 
@@ -27,6 +32,26 @@ struct Table {
             if (t.position == t.rows.size()) return *values = nullptr, 0u;
             *values = t.rows[t.position].data();
             *count = t.rows[t.position++].size();
+            return 0;
+        };
+        // Runs of rows of one width, copied side by side, at most maxRun of them.
+        iterator.nextRun = [](void* h, uint64_t max, const double** values, uint64_t* width, uint64_t* records,
+                              int32_t* status) -> uint32_t {
+            auto& t = *static_cast<Table*>(h);
+            ++t.runCalls;
+            t.flat.clear();
+            *records = 0;
+            *values = nullptr;
+            while (*records < std::min<uint64_t>(max, t.maxRun) && t.position < t.rows.size()) {
+                if (static_cast<int>(t.position) == t.failAt) return *status = 31, 7u;
+                const auto& row = t.rows[t.position];
+                if (*records > 0 && row.size() != *width) break;
+                *width = row.size();
+                t.flat.insert(t.flat.end(), row.begin(), row.end());
+                ++t.position;
+                ++*records;
+            }
+            if (*records > 0) *values = t.flat.data();
             return 0;
         };
         iterator.reset = [](void* h, int32_t*) -> uint32_t { return static_cast<Table*>(h)->position = 0, 0u; };
@@ -112,12 +137,13 @@ TEST(PeerInput, UnreadableModelsAndImpossibleVariableListsAreRefused) {
 }
 
 struct Pipeline {
-    explicit Pipeline(std::vector<std::vector<double>> rows, bool dropCopies = false)
+    explicit Pipeline(std::vector<std::vector<double>> rows, bool dropCopies = false, bool runs = false)
         : table(std::move(rows)),
           data(&table.iterator, true),
           model(Model("<DataModel><Field name=\"a\" level=\"continuous\"/>"
                       "<Field name=\"$_a\" level=\"continuous\" copyOf=\"a\"/></DataModel>")),
           adapter(&data, &model, dropCopies, false, false, true, true) {
+        data.offerRuns(runs);
         EXPECT_TRUE(adapter.BuildVarlist());
     }
     Table table;
@@ -193,6 +219,58 @@ TEST(PeerIterator, ReadFailuresEndThePassAndAreKeptWithoutCounts) {
         EXPECT_EQ(it.GetRecordsRead(), c.read) << c.name;
         EXPECT_EQ(p.table.countCalls, 0) << c.name;
     }
+}
+
+// Runs hand out the host's rows as Next would, counted alike, failing alike; only a helper told
+// that the host has runs uses them, and an adapter that leaves out copies reads record by record.
+TEST(PeerIterator, RunsReadTheSameRecordsCountsAndFailures) {
+    const auto readAll = [](MCPeerIterator& it) {
+        std::vector<double> seen;
+        RecordRun run;
+        while (it.NextRun(run, 8) > 0) {
+            for (std::size_t i = 0; i < run.count; ++i) seen.push_back(run.Row(i)[run.width - 1]);
+        }
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> rows;
+        int failAt;
+        std::vector<double> seen;
+        bool runsOffered;
+        bool dropCopies;
+        uint32_t failure;
+    };
+    const Case cases[] = {
+        {"runs", {{1, 10}, {2, 20}, {3, 30}}, -1, {10, 20, 30}, true, false, 0},
+        {"host failure in the second run", {{1, 10}, {2, 20}, {3, 30}}, 2, {10, 20}, true, false, 7},
+        {"record wider than the model", {{1, 10}, {2, 20, 30}}, -1, {10}, true, false, 1},
+        {"runs not offered", {{1, 10}, {2, 20}, {3, 30}}, -1, {10, 20, 30}, false, false, 0},
+        {"copies left out", {{1, 10}, {2, 20}, {3, 30}}, -1, {1, 2, 3}, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        Pipeline p(c.rows, c.dropCopies, c.runsOffered);
+        p.table.failAt = c.failAt;
+        MCPeerIterator it(&p.data, &p.adapter, false);
+        EXPECT_EQ(readAll(it), c.seen) << c.name;
+        EXPECT_EQ(it.GetState(), 1) << c.name;
+        EXPECT_EQ(it.GetRecordsRead(), static_cast<int64_t>(c.seen.size())) << c.name;
+        EXPECT_EQ(it.GetReadFailure(), c.failure) << c.name;
+        EXPECT_EQ(p.table.countCalls, c.failure == 0 ? 1 : 0) << c.name;
+        const bool usesRuns = c.runsOffered && !c.dropCopies;
+        EXPECT_EQ(p.table.runCalls > 0, usesRuns) << c.name;
+        if (c.failure == 0) {
+            EXPECT_EQ(p.adapter.GetVarList().GetUnWeightedCount(), 3) << c.name;
+            EXPECT_EQ(it.Reset(), 0) << c.name;
+            EXPECT_EQ(readAll(it), c.seen) << c.name << " second pass";
+        }
+    }
+    // A record looked ahead at goes out alone before the runs go on.
+    Pipeline p({{1, 10}, {2, 20}, {3, 30}}, false, true);
+    MCPeerIterator it(&p.data, &p.adapter, false);
+    ASSERT_TRUE(it.HasMore());
+    EXPECT_EQ(readAll(it), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(it.GetRecordsRead(), 3);
 }
 
 TEST(PeerIterator, ASinglePassIteratorRefusesToRewindAndAConfigurationAdapterReadsNothing) {

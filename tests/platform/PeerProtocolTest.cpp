@@ -27,6 +27,7 @@ public:
     using MCPeer::GetParsedDataModel;
     using MCPeer::ParseDataModel;
     using MCPeer::ScanParameters;
+    using MCPeer::GetDataHelper;
     using MCPeer::SetDataHelper;
     using MCPeer::SetExeRequirements;
 
@@ -65,6 +66,23 @@ std::string Read(uint32_t (MCPeer::*reader)(char*, uint64_t, uint64_t*, int32_t*
     std::string text(required, 'x');
     result = (peer.*reader)(text.data(), required, &required, &status);
     return required > 0 ? text.substr(0, required - 1) : text;
+}
+
+// A host built before iterators had runs has no such member: whatever lies there is never called.
+TEST(PeerProtocol, RecordRunsAreUsedOnlyFromHostsThatHaveThem) {
+    CFIterator iterator{};
+    iterator.nextRun = [](void*, uint64_t, const double**, uint64_t*, uint64_t*, int32_t*) -> uint32_t { return 0; };
+    for (uint32_t version : {1u, CF_ABI_WITH_RUNS}) {
+        Host host;
+        host.host.abiVersion = version;
+        ProbePeer peer(&host.context, &host.host);
+        peer.SetDataHelper(std::make_unique<hostsvc::DataHelper>(&iterator, true));
+        EXPECT_EQ(peer.GetDataHelper()->hasRuns(), version >= CF_ABI_WITH_RUNS) << version;
+    }
+    Host host;
+    ProbePeer withoutHost(&host.context, nullptr);
+    withoutHost.SetDataHelper(std::make_unique<hostsvc::DataHelper>(&iterator, true));
+    EXPECT_FALSE(withoutHost.GetDataHelper()->hasRuns());
 }
 
 TEST(PeerProtocol, MessagesAreCollectedInOrderAndErrorsAlsoGoToTheStatus) {
