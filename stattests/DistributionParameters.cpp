@@ -5,37 +5,23 @@
 
 #include "data/DescriptiveTypes.h"
 
-bool DistributionParameters::Request(Estimate which, int32_t field, int32_t weightField)
+bool DistributionParameters::Request(Estimate which, int32_t field_, int32_t weightField)
 {
+    if (which == kRange) {
+        estimateRange = true;
+        field = static_cast<std::size_t>(field_);
+        return true;
+    }
     if (!sample) {
         try {
-            sample = std::make_unique<MCContUnivariateVariable>(field, weightField);
+            sample = std::make_unique<MCContUnivariateVariable>(field_, weightField);
         } catch (const std::bad_alloc&) {
             return false;
         }
     }
-    switch (which) {
-    case kRange:
-        estimateRange = true;
-        sample->RequestStatistic(kStatMaximum);
-        sample->RequestStatistic(kStatMinimum);
-        break;
-    case kMean:
-        estimateMean = true;
-        sample->RequestStatistic(kStatMeanStdDev);
-        break;
-    case kStdDev:
-        estimateStdDev = true;
-        sample->RequestStatistic(kStatMeanStdDev);
-        break;
-    }
+    sample->RequestStatistic(kStatMeanStdDev);
+    (which == kMean ? estimateMean : estimateStdDev) = true;
     return true;
-}
-
-void DistributionParameters::AddRecord(const Record* record)
-{
-    if (sample)
-        sample->AddRecord(record);
 }
 
 void DistributionParameters::EndPass()
@@ -46,12 +32,12 @@ void DistributionParameters::EndPass()
 
 void DistributionParameters::TakeEstimates()
 {
+    if (estimateRange) {
+        minimum = sampleMinimum;
+        maximum = sampleMaximum;
+    }
     if (!sample)
         return;
-    if (estimateRange) {
-        minimum = sample->GetMinimum();
-        maximum = sample->GetMaximum();
-    }
     if (estimateMean)
         mean = sample->GetMean();
     if (estimateStdDev)

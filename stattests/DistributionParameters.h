@@ -2,6 +2,7 @@
 // in a first pass over the data, for tests that fit a distribution before measuring the fit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,13 @@ public:
     bool EstimatesRange() const { return estimateRange; }
 
     // The first pass: every valid record, then its end.
-    void AddRecord(const Record* record);
+    void AddRecord(const Record* record)
+    {
+        if (estimateRange)
+            AddToRange((*record)[field]);
+        if (sample)
+            sample->AddRecord(record);
+    }
     void EndPass();
     // Replaces the parameters marked for estimation by the sample's values.
     void TakeEstimates();
@@ -32,7 +39,21 @@ public:
     double stdDev = MCMV::Missing();
 
 private:
+    // The range is followed here, by the descriptive accumulator's rule (the first of equal
+    // values stays), so that a test that needs only the range makes no accumulator at all.
+    void AddToRange(double x)
+    {
+        if (MCMV::IsMissing(sampleMinimum) || sampleMinimum > x)
+            sampleMinimum = x;
+        if (MCMV::IsMissing(sampleMaximum) || x > sampleMaximum)
+            sampleMaximum = x;
+    }
+
+    // Mean and standard deviation, when asked for.
     std::unique_ptr<MCContUnivariateVariable> sample;
+    std::size_t field = 0;
+    double sampleMinimum = MCMV::Missing();
+    double sampleMaximum = MCMV::Missing();
     bool estimateRange = false;
     bool estimateMean = false;
     bool estimateStdDev = false;

@@ -1,5 +1,6 @@
 #include "stattests/FittedOneSampleTest.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/FieldMissing.h"
@@ -16,6 +17,8 @@ void FittedOneSampleTest::ReadFieldSettings()
     if (!settings->GetSettingValByName("weightVariableIndex", weightIndex))
         weightIndex = -1;
     settings->GetSettingValByName("sigLevel", sigLevel);
+    field = static_cast<std::size_t>(variableIndex);
+    weightField = static_cast<std::size_t>(std::max(weightIndex, 0));
 }
 
 MCStatus FittedOneSampleTest::Initialize()
@@ -27,6 +30,7 @@ MCStatus FittedOneSampleTest::Initialize()
         ReadSettings();
         if (!Failed())
             PrepareFirstCycle();
+        plain = weightIndex < 0 && !RefusesValues() && !CountsValues();
         if (!Failed())
             passesRemaining = 2;
         return status;
@@ -50,27 +54,50 @@ void FittedOneSampleTest::Exclude(double, int64_t w)
     excludedWeight += w;
 }
 
+// Records without a weight, of a distribution that takes every value, are the usual case: their
+// path only counts, extends the open group of equal values or follows the range, and leaves
+// the rest (closing a group, the general case) to functions apart, so that it saves no registers.
 MCStatus FittedOneSampleTest::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
-    const Record& r = *record;
-    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    const double value = r[static_cast<std::size_t>(variableIndex)];
+    if (!plain) {
+        AddRecord(record);
+        return status;
+    }
+    const double value = (*record)[field];
+    if (cycle == 0) {
+        ++totalN;
+        params.AddRecord(record);
+    } else if (!groups.Extends(value, 1)) {
+        StartGroup(value, 1);
+    }
+    return status;
+}
+
+void FittedOneSampleTest::StartGroup(double value, int64_t weight)
+{
+    // Records arrive in ascending order; each group of equal values is evaluated as it closes.
+    groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
+}
+
+void FittedOneSampleTest::AddRecord(const Record* record)
+{
+    const double* row = record->Data();
+    const int64_t weight = weightIndex >= 0 ? TruncatedWeight(row[weightField]) : 1;
+    const double value = row[field];
     if (!Accepts(value)) {
         if (cycle == 0)
             Exclude(value, weight);
-        return status;
+        return;
     }
-    if (cycle == 0) {
-        totalN += weight;
-        Count(value, weight);
-        params.AddRecord(record);
-    } else {
-        // Records arrive in ascending order; each group of equal values is evaluated as it closes.
-        groups.Add(value, weight, [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
+    if (cycle != 0) {
+        StartGroup(value, weight);
+        return;
     }
-    return status;
+    totalN += weight;
+    Count(value, weight);
+    params.AddRecord(record);
 }
 
 bool FittedOneSampleTest::TakeRerunRequest()

@@ -3,6 +3,7 @@
 // sorted by the field's value, one group of equal values at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,12 +33,16 @@ protected:
     // With the estimates in place: checks the fit and sets up the distribution function.
     virtual void PrepareSecondCycle() = 0;
     virtual void ResetStatistic() = 0;
-    // Whether the distribution can produce x at all; other values are left out.
+    // Whether the distribution can produce x at all; other values are left out. RefusesValues:
+    // whether it may answer false, with the settings read (otherwise the records take a path
+    // that does not ask).
     virtual bool Accepts(double x) const = 0;
+    virtual bool RefusesValues() const = 0;
     // Counts a value left out in the first pass.
     virtual void Exclude(double x, int64_t w);
-    // Sees every value the first pass counts.
+    // Sees every value the first pass counts, where CountsValues.
     virtual void Count(double, int64_t) {}
+    virtual bool CountsValues() const { return false; }
     // The error of a first pass that found no usable value.
     virtual int32_t NoValidCasesCode() const = 0;
     // One group of equal values: its value, the weighted count up to and including it, its weight.
@@ -57,6 +62,13 @@ protected:
 
 private:
     void ReadFieldSettings();
+    [[gnu::noinline]] void AddRecord(const Record* record);
+    [[gnu::noinline]] void StartGroup(double value, int64_t weight);
+
+    // The per-record work, settled once the settings are read.
+    std::size_t field = 0;
+    std::size_t weightField = 0;
+    bool plain = false;  // no weight; every value accepted and none counted apart
 
     ValueGroups groups;
 };

@@ -163,16 +163,20 @@ double NPARKSmirnowOneSample::Empirical(int64_t m) const
 void NPARKSmirnowOneSample::AddGroup(double v, int64_t c, int64_t g)
 {
     double d1 = 0.0;
+    double f = 0.0;
     if (distribution == kPoisson) {
         if (v != 0.0) {
             const double left = (this->*cdf)(v - 1.0);
             d1 = Empirical(c - g) - left;
         }
+        f = (this->*cdf)(v);
     } else {
-        d1 = previousEmpirical - (this->*cdf)(v);
+        // One evaluation serves both sides of the jump.
+        f = (this->*cdf)(v);
+        d1 = previousEmpirical - f;
     }
     const double empirical = Empirical(c);
-    const double d2 = empirical - (this->*cdf)(v);
+    const double d2 = empirical - f;
     previousEmpirical = empirical;
     UpdateDifferences(d1);
     UpdateDifferences(d2);

@@ -37,8 +37,10 @@ private:
     void PrepareSecondCycle() override;
     void ResetStatistic() override;
     bool Accepts(double x) const override;
+    bool RefusesValues() const override { return distribution == kPoisson; }
     void Exclude(double x, int64_t w) override;
     void Count(double x, int64_t w) override;
+    bool CountsValues() const override { return distribution == kUniform || distribution == kExponential; }
     bool OutsideSupport(double x) const;
     int32_t NoValidCasesCode() const override;
     void AddGroup(double v, int64_t c, int64_t g) override;

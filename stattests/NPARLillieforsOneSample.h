@@ -36,6 +36,7 @@ private:
     void PrepareSecondCycle() override;
     void ResetStatistic() override { statistic = 0.0; }
     bool Accepts(double x) const override;
+    bool RefusesValues() const override { return distribution == LillieforsDistribution::kExponential; }
     int32_t NoValidCasesCode() const override;
     void AddGroup(double v, int64_t c, int64_t g) override;
     // By simulation, with the fitted distribution.

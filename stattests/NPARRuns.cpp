@@ -48,6 +48,7 @@ MCStatus NPARRuns::Initialize()
     settings->GetSettingValByName("GivenCategoryListInvalid", invalidCategories);
     if (Failed()) return status;
     weighted = settings->GetSettingValByName("weightVariableIndex", weightIndex);
+    cutWithoutWeights = mode == kModeCutPoint && !MCMV::IsMissing(cutPoint) && !weighted;
     lastGroup = 0;
     runCount = countAbove = countBelow = 0;
     passesRemaining = 1;
@@ -100,7 +101,24 @@ MCStatus NPARRuns::ProcessRecord(const Record* record)
 {
     if (Failed() || record == nullptr) return status;
     const double value = (*record)[static_cast<std::size_t>(variableIndex)];
-    const int64_t weight = weighted ? TruncatedWeight((*record)[static_cast<std::size_t>(weightIndex)]) : 1;
+    if (!cutWithoutWeights) {
+        AddRecord(*record, value);
+        return status;
+    }
+    // Records come in file order, so neither the side of the cut nor a change of side follows a
+    // pattern: counted without a branch on them.
+    const bool below = value < cutPoint;
+    countBelow += below ? 1 : 0;
+    countAbove += below ? 0 : 1;
+    const int32_t group = below ? kGroupBelow : kGroupAbove;
+    runCount += group != lastGroup ? 1 : 0;
+    lastGroup = group;
+    return status;
+}
+
+void NPARRuns::AddRecord(const Record& record, double value)
+{
+    const int64_t weight = weighted ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;
     LearnGroupsFromData(value);
     const int32_t group = Classify(value);
     (group == kGroupBelow ? countBelow : countAbove) += weight;
@@ -109,7 +127,6 @@ MCStatus NPARRuns::ProcessRecord(const Record* record)
         ++runCount;
         lastGroup = group;
     }
-    return status;
 }
 
 // Without a cut point or given lists, the first value seen and the first different one define

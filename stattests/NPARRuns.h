@@ -35,6 +35,7 @@ private:
     void ReadContinuousCutPoint();
     void ReadCategoricalGroups();
     void SplitAtModalCategory();
+    void AddRecord(const Record& record, double value);
     void LearnGroupsFromData(double value);
     int32_t Classify(double value) const;
     void AddConditionTable(XMLElement& algorithm) const;
@@ -54,6 +55,8 @@ private:
     int32_t variableIndex = -1;
     int32_t weightIndex = -1;
     bool weighted = false;
+    // A cut point that is set and no weights: the per-record work is two counts.
+    bool cutWithoutWeights = false;
     double sigLevel = 0.05;
     runs::RunsOutcome outcome{};
     bool computed = false;

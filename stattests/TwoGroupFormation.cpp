@@ -97,7 +97,7 @@ void TwoGroupFormation::PrepareCutPoint(const MCSettings& settings, const Univar
     if (!MCMV::IsMissing(minimum) && !MCMV::IsMissing(maximum)) cutPoint = minimum / 2.0 + maximum / 2.0;
 }
 
-void TwoGroupFormation::Count(const Record& record)
+void TwoGroupFormation::CountAny(const Record& record)
 {
     const int64_t weight = weighted ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;
     const double value = record[static_cast<std::size_t>(variableIndex)];

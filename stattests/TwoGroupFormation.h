@@ -37,7 +37,16 @@ public:
     // cut point. Returns 0, or the error code from `codes`.
     int32_t Prepare(const MCSettings& settings, const UnivariateResults* results,
                     const GroupFormationCodes& codes);
-    void Count(const Record& record);
+    void Count(const Record& record)
+    {
+        if (weighted || IsCategorical())
+            return CountAny(record);
+        // A cut point without weights, the usual case: which side a value falls on follows no
+        // pattern, so both counts are updated without a branch on it.
+        const bool first = record[static_cast<std::size_t>(variableIndex)] <= cutPoint;
+        count1 += first ? 1 : 0;
+        count2 += first ? 0 : 1;
+    }
 
     GroupMode Mode() const { return groupMode; }
     int32_t VariableIndex() const { return variableIndex; }
@@ -62,6 +71,7 @@ private:
     int32_t TakeBinaryCounts(const std::vector<std::pair<int32_t, int64_t>>& categories,
                              const GroupFormationCodes& codes);
     void PrepareCutPoint(const MCSettings& settings, const UnivariateResults* results);
+    void CountAny(const Record& record);
     void TakeFirstRecordOrder(double value);
 
     GroupMode groupMode = GroupMode::kFromData;

@@ -24,17 +24,26 @@ public:
     template <class OnClose>
     void Add(double x, int64_t w, OnClose&& onClose)
     {
+        if (Extends(x, w))
+            return;
+        onClose(groupValue, cumulativeCount, groupCount);
+        cumulativeCount += w;
+        groupValue = x;
+        groupCount = w;
+    }
+
+    // Adds one value of weight w when it belongs to the open group (the first value opens it);
+    // false, with nothing changed, when it closes the group: Add then takes it.
+    bool Extends(double x, int64_t w)
+    {
         if (MCMV::IsMissing(groupValue))
             groupValue = x;
         if (x == groupValue && cumulativeCount < totalN) {
             cumulativeCount += w;
             groupCount += w;
-            return;
+            return true;
         }
-        onClose(groupValue, cumulativeCount, groupCount);
-        cumulativeCount += w;
-        groupValue = x;
-        groupCount = w;
+        return false;
     }
 
     // Closes the last group, if any value arrived.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "algcore/Record.h"
+#include "data/DescriptiveTypes.h"
+#include "data/MCContUnivariateVariable.h"
 #include "stattests/DistributionParameters.h"
 
 namespace {
@@ -49,6 +53,35 @@ TEST(DistributionParametersTest, TakesOnlyTheRequestedEstimates)
         EXPECT_DOUBLE_EQ(params.maximum, c.maximum) << c.what;
         EXPECT_DOUBLE_EQ(params.mean, c.mean) << c.what;
         EXPECT_DOUBLE_EQ(params.stdDev, c.stdDev) << c.what;
+    }
+}
+
+// The range is followed without the descriptive accumulator, by its rule: the first of equal
+// values stays, so -0 and 0 come back as they came, and infinities are kept.
+TEST(DistributionParametersTest, RangeAsTheDescriptiveAccumulatorFindsIt)
+{
+    const double inf = HUGE_VAL;
+    const std::vector<std::vector<std::vector<double>>> samples = {
+        {{-0.0, 1.0}, {0.0, 1.0}, {3.0, 1.0}, {-0.0, 2.0}},
+        {{0.0, 1.0}, {-0.0, 1.0}, {-2.0, 1.0}, {-2.0, 1.0}},
+        {{1.0, 1.0}, {inf, 1.0}, {-inf, 0.0}},
+        {{5.0, 0.0}},
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        DistributionParameters params;
+        ASSERT_TRUE(params.Request(DistributionParameters::kRange, 0, 1));
+        FirstPass(params, samples[i]);
+        params.TakeEstimates();
+        MCContUnivariateVariable described(0, 1);
+        described.RequestStatistic(kStatMinimum);
+        described.RequestStatistic(kStatMaximum);
+        for (const std::vector<double>& row : samples[i]) {
+            const Record record(row.data(), row.size());
+            described.AddRecord(&record);
+        }
+        described.EndPass();
+        EXPECT_EQ(std::bit_cast<uint64_t>(params.minimum), std::bit_cast<uint64_t>(described.GetMinimum())) << i;
+        EXPECT_EQ(std::bit_cast<uint64_t>(params.maximum), std::bit_cast<uint64_t>(described.GetMaximum())) << i;
     }
 }
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "algcore/MCDistFun.h"
 #include "algcore/MCMV.h"
+#include "algcore/Record.h"
+#include "stattests/HypothesisedCdf.h"
 #include "stattests/KolmogorovSignificance.h"
+#include "stattests/NPARKSmirnowOneSample.h"
 #include "stattests/KSmirnowLillieforsWilcoxonFixture.h"
 
 namespace {
@@ -192,6 +199,109 @@ TEST(KSmirnowOneSampleTest, LargePoissonMeanUsesTheNormalApproximation)
     // At the largest value the left side uses the normal at 200699 with sd sqrt(200000).
     const double left = MCDistFun::CdfNorm(200699.0, 200000.0, std::sqrt(200000.0));
     EXPECT_GE(Number(r, "StatisticsResult/MostExtremeDifferences/Absolute"), std::fabs(0.8 - left) - 1e-15);
+}
+
+// The test evaluates the distribution function once per group of equal values. The supremum
+// must be that of the definition taken record by record, to the bit: each record compared at its
+// value with the empirical function just below and at it (for the Poisson, below at v - 1).
+struct SupremumCase {
+    const char* name;
+    std::vector<std::pair<const char*, double>> parameters;
+    const char* distribution;
+    bool integers;
+};
+
+// Drives the test's two cycles directly over (x, w) records in ascending order of x.
+void DriveSorted(NPARTest& test, const std::vector<double>& x, const std::vector<double>& w)
+{
+    Record record(2);
+    do {
+        ASSERT_FALSE(test.Initialize().IsError());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            record[0] = x[i];
+            record[1] = w[i];
+            test.ProcessRecord(&record);
+        }
+        test.EndPass();
+    } while (test.TakeRerunRequest());
+}
+
+TEST(KSmirnowOneSampleTest, SupremumOverRepeatedValuesIsTheRecordByRecordOne)
+{
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> pick(0, 12);
+    std::vector<double> steps, weights;
+    for (int i = 0; i < 600; ++i) {
+        steps.push_back(pick(generator));
+        weights.push_back(static_cast<double>(1 + i % 3));
+    }
+    const SupremumCase cases[] = {
+        {"normal", {{"mean", 1.4}, {"stdDev", 0.9}}, "normal", false},
+        {"uniform", {{"min", -0.25}, {"max", 3.25}}, "uniform", false},
+        {"exponential", {{"mean", 1.1}}, "exponential", false},
+        {"poisson", {{"mean", 4.2}}, "poisson", true},
+    };
+    for (const SupremumCase& c : cases) {
+        for (bool weighted : {false, true}) {
+            std::vector<double> x;
+            for (double k : steps)
+                x.push_back(c.integers ? k : k * 0.25);
+            std::vector<double> w = weighted ? weights : std::vector<double>(x.size(), 1.0);
+            std::vector<std::size_t> order(x.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+            std::vector<double> sortedX, sortedW;
+            for (std::size_t i : order) {
+                sortedX.push_back(x[i]);
+                sortedW.push_back(w[i]);
+            }
+            auto settings = std::make_unique<MCSettings>();
+            settings->AddSetting("variableIndex", MCSettingValue(int32_t{0}));
+            if (weighted)
+                settings->AddSetting("weightVariableIndex", MCSettingValue(int32_t{1}));
+            settings->AddSetting("distributionFunction", c.distribution);
+            for (const auto& [key, value] : c.parameters)
+                settings->AddSetting(key, value);
+            NPARKSmirnowOneSample test(std::move(settings));
+            DriveSorted(test, sortedX, sortedW);
+
+            // The definition, record by record.
+            const auto at = [&c](double y) -> double {
+                const std::string d = c.distribution;
+                if (d == "normal")
+                    return NormalCdf(y, 1.4, 0.9);
+                if (d == "uniform")
+                    return UniformCdf(y, -0.25, 3.25);
+                if (d == "exponential")
+                    return ExponentialCdf(y, 1.1);
+                return PoissonCdf(4.2)(y);
+            };
+            double n = 0.0;
+            for (double v : sortedW)
+                n += std::trunc(v);
+            double dAbs = -DBL_MAX, dPlus = -DBL_MAX, dMinus = DBL_MAX;
+            for (double v : sortedX) {
+                double below = 0.0, upTo = 0.0;
+                for (std::size_t j = 0; j < sortedX.size(); ++j) {
+                    below += sortedX[j] < v ? std::trunc(sortedW[j]) : 0.0;
+                    upTo += sortedX[j] <= v ? std::trunc(sortedW[j]) : 0.0;
+                }
+                const double d1 = c.integers ? (v != 0.0 ? below / n - at(v - 1.0) : 0.0) : below / n - at(v);
+                const double d2 = upTo / n - at(v);
+                for (double d : {d1, d2}) {
+                    dAbs = std::max(dAbs, std::fabs(d));
+                    if (d > 0.0)
+                        dPlus = std::max(dPlus, d);
+                    if (d < 0.0)
+                        dMinus = std::min(dMinus, d);
+                }
+            }
+            EXPECT_EQ(test.GetMaxAbsDifference(), dAbs) << c.name << (weighted ? " weighted" : "");
+            EXPECT_EQ(test.GetMaxPositiveDifference(), dPlus) << c.name << (weighted ? " weighted" : "");
+            EXPECT_EQ(test.GetMaxNegativeDifference(), dMinus) << c.name << (weighted ? " weighted" : "");
+        }
+    }
 }
 
 TEST(KSmirnowOneSampleTest, Errors)
