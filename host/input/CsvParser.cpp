@@ -1,5 +1,6 @@
 #include "host/input/CsvParser.h"
 
+#include <bit>
 #include <cstring>
 #include <unordered_set>
 
@@ -104,6 +105,7 @@ private:
     }
 
     void ReadRecord(ParsedRange& out, std::vector<CellMode>& modes);
+    bool SkipPlainRest(std::size_t fields);
     void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool quoted) const;
 
     void CheckChunk();
@@ -126,6 +128,13 @@ private:
 // The first delimiter, LF or CR at or after `at`, or `end`.
 const char* NextStop(const char* at, const char* end, char delimiter) {
     using namespace byte_blocks;
+#if defined(__SSE2__)
+    for (; at + kWide <= end; at += kWide) {
+        const __m128i block = LoadWide(at);
+        const unsigned stops = WideEqual(block, delimiter) | WideEqual(block, '\n') | WideEqual(block, '\r');
+        if (stops != 0) return at + std::countr_zero(stops);
+    }
+#endif
     for (; at + 8 <= end; at += 8) {
         const std::uint64_t block = Load(at);
         const std::uint64_t stops = BytesEqual(block, delimiter) | BytesEqual(block, '\n') | BytesEqual(block, '\r');
@@ -189,12 +198,65 @@ void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, b
     }
 }
 
+// What one byte of the rest of a record means for SkipPlainRest.
+enum class RestByte { Delimiter, LineEnd, Unusual };
+
+// Steps over the rest of a record from pos_, whose remaining `fields` fields are all skipped, when
+// it is plain: the right number of delimiters, no quote, and no CR but the one of a CRLF. Returns
+// false with nothing consumed otherwise, and the record is read field by field, which names any
+// fault exactly.
+bool Parser::SkipPlainRest(std::size_t fields) {
+    const char* const end = data_ + size_;
+    std::size_t delimiters = 0;
+    const auto meaning = [&](const char* at) {
+        if (*at == '\n') return RestByte::LineEnd;
+        if (*at == '\r') return at + 1 < end && at[1] == '\n' ? RestByte::LineEnd : RestByte::Unusual;
+        if (*at == '"' || ++delimiters == fields) return RestByte::Unusual;
+        return RestByte::Delimiter;
+    };
+    const char* at = data_ + pos_;
+    const char* stop = end;
+#if defined(__SSE2__)
+    using namespace byte_blocks;
+    for (; stop == end && at + kWide <= end; at += kWide) {
+        const __m128i block = LoadWide(at);
+        unsigned special = WideEqual(block, delimiter_) | WideEqual(block, '\n') | WideEqual(block, '\r') | WideEqual(block, '"');
+        for (; special != 0; special &= special - 1) {
+            const char* hit = at + std::countr_zero(special);
+            const RestByte byte = meaning(hit);
+            if (byte == RestByte::Unusual) return false;
+            if (byte == RestByte::LineEnd) {
+                stop = hit;
+                break;
+            }
+        }
+    }
+#endif
+    for (; stop == end && at < end; ++at) {
+        if (*at != delimiter_ && *at != '\n' && *at != '\r' && *at != '"') continue;
+        const RestByte byte = meaning(at);
+        if (byte == RestByte::Unusual) return false;
+        if (byte == RestByte::LineEnd) stop = at;
+    }
+    if (delimiters + 1 != fields) return false;
+    pos_ = static_cast<std::size_t>(stop - data_);
+    if (pos_ < size_) ConsumeLineEnd();
+    return true;
+}
+
 void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
     const std::uint64_t recordLine = line_;
     const std::size_t count = modes.size();
+    // Fields from here on are all skipped: their bytes are only counted over.
+    std::size_t skippedFrom = count;
+    while (skippedFrom > 0 && modes[skippedFrom - 1] == CellMode::Skip) --skippedFrom;
     std::size_t field = 0;
     do {
         if (field == count) Fail(pos_, "record has more fields than the header's " + std::to_string(count));
+        if (field >= skippedFrom && SkipPlainRest(count - field)) {
+            field = count;
+            break;
+        }
         bool quoted = false;
         const std::string_view text = ReadField(quoted);
         if (modes[field] != CellMode::Skip) Keep(out.columns[field], modes[field], text, quoted);

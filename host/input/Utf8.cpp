@@ -61,7 +61,17 @@ TextFault ControlFault(std::size_t offset, unsigned char c) {
 TextFault FindTextFault(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Plain printable ASCII is by far the common case: skip it eight bytes at a time.
+        // Plain printable ASCII is by far the common case: skip it sixteen or eight bytes at a time.
+#if defined(__SSE2__)
+        if (i + kWide <= text.size()) {
+            const __m128i block = LoadWide(text.data() + i);
+            const unsigned allowed = WideEqual(block, '\n') | WideEqual(block, '\r') | WideEqual(block, '\t');
+            if ((WideControlOrHigh(block) & ~allowed) == 0) {
+                i += kWide;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= text.size()) {
             const std::uint64_t block = Load(text.data() + i);
             if ((block & kHighBits) == 0 && !HoldsControl(block)) {

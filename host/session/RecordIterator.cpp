@@ -42,8 +42,15 @@ std::uint32_t RecordIterator::NextRun(void* handle, std::uint64_t max, const dou
 }
 
 void RecordIterator::Delivered(std::size_t end) {
+    if (end <= furthest_) return;
+    if (records_.weights.empty()) {
+        // A count of ones: whole numbers, exact in a double, whatever the steps.
+        weightedSoFar_ += static_cast<double>(end - furthest_);
+        furthest_ = end;
+        return;
+    }
     // Weights are added one record at a time, in order, as single calls of Next would.
-    for (; furthest_ < end; ++furthest_) weightedSoFar_ += records_.weights.empty() ? 1.0 : records_.weights[furthest_];
+    for (; furthest_ < end; ++furthest_) weightedSoFar_ += records_.weights[furthest_];
 }
 
 std::uint32_t RecordIterator::Reset(void* handle, std::int32_t*) {

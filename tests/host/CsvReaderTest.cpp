@@ -111,6 +111,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a,\"\"\n1,2\n", "t.csv:1:3: column 2 of the header has no name"}),
     ReadableCaseName());
 
+// Text is scanned many bytes at a time: a field end or a fault is found wherever it falls in a
+// block, in the last bytes that fill no block, and past a lone CR.
+TEST(CsvScanning, FindsFieldEndsAndFaultsAtEveryOffset) {
+    for (std::size_t k = 1; k < 40; ++k) {
+        const std::string cell(k, 'x');
+        const std::string tail(k % 19, 'z');
+        const std::string last(20, 'p');
+        EXPECT_EQ(Dump(ParseTexts("a,b\n" + cell + "," + tail + "y\r\n" + cell + "\r" + tail + "," + cell + "\r\n" + last + ",q\n")),
+                  "a=" + cell + "|" + cell + "\r" + tail + "|" + last + ";b=" + tail + "y|" + cell + "|q") << k;
+        for (const char* fault : {"\x01", "\xFF", "\x7F\x0B"}) {
+            const std::string input = "a,b\n1," + cell + fault + tail + "\n";
+            const std::string problem = fault[0] == '\x01' ? "the control character U+0001 cannot be stored in the XML result document"
+                                        : fault[0] == '\x7F' ? "the control character U+000B cannot be stored in the XML result document"
+                                                             : "invalid UTF-8 byte";
+            const std::size_t column = 3 + k + (fault[0] == '\x7F' ? 1 : 0);
+            try {
+                ParseCsvText(input, "t.csv");
+                ADD_FAILURE() << "no error at " << k << " for " << static_cast<int>(fault[0]);
+            } catch (const InputError& error) {
+                EXPECT_EQ(std::string(error.what()), "t.csv:2:" + std::to_string(column) + ": " + problem) << k;
+            }
+        }
+    }
+}
+
 TEST(CsvFormats, RowNamesDelimitersAndMarkers) {
     const CsvTable labelled = ParseTexts("\"\",\"v\",w\n\"r1\",1,NA\nr2,2,x\n");
     EXPECT_EQ(Dump(labelled), "v=1|2;w=<NA>|x");

@@ -148,6 +148,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "h.csv:12:4: the control character U+0001 cannot be stored in the XML result document"}),
     ReadableCaseName());
 
+// Fields after the last kept one are stepped over a record at a time when they are plain; what
+// is kept, the record lines and the faults are those of reading every field.
+TEST(CsvReading, SkippedFieldsGiveWhatReadingEveryFieldGives) {
+    const std::string wide(40, 'w');
+    const std::string inputs[] = {
+        "a,b,c\n1,2,3\n4,,\n5,x y," + wide + "\n6," + wide + ",7",
+        "a,b,c\r\n1,2,3\r\n\r\n4,5,6\r\n" + wide + "," + wide + "," + wide + "\r\n",
+        "a,b,c\n1,\"x,y\",3\n2,5'10\",z\n3,\"q\"\"\",\"\n\"\n",
+        "a,b,c\n1,2,x\ry\n2,3,4\r",
+        "a,b,c\n1,2,3\n4,5\n",
+        "a,b,c\n1,2,3\n4,5,6,7\n",
+        "a,b,c\n1,2,3\n4,5," + wide + ",7\n",
+        "a,b,c\n1,2,\"open\n",
+        "a,b,c\n1,2,\"x\"y\n",
+        "a,b,c\n1,2," + wide + "\x01\n",
+    };
+    const auto read = [](const std::string& csv, std::vector<std::string> names, const std::string& column) {
+        try {
+            // As texts, so that no kept column turns to skipped on its own.
+            CsvColumnChoice choice = Choice(kNeverHalves, std::move(names));
+            choice.allTexts = true;
+            const CsvTable table = ParseCsvText(csv, "s.csv", {}, choice);
+            std::string text;
+            for (std::size_t c = 0; c < table.names.size(); ++c) {
+                if (table.names[c] == column) text += DescribeColumn(table.columns[c]);
+            }
+            for (const std::uint64_t line : table.rowLines.All()) text += " " + std::to_string(line);
+            return text;
+        } catch (const InputError& error) {
+            return std::string(error.what());
+        }
+    };
+    for (const std::string& csv : inputs) {
+        for (const std::string column : {"a", "b"}) {
+            EXPECT_EQ(read(csv, {column}, column), read(csv, {"a", "b", "c"}, column)) << column << " of " << csv;
+        }
+    }
+}
+
 TEST(CsvReading, StopsWhenCancelled) {
     CsvColumnChoice choice = Choice(kAlwaysHalves);
     choice.cancelled = [] { return true; };
