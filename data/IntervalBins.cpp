@@ -28,34 +28,18 @@ void IntervalBins::Prepare(double minimum, double maximum) {
     zeroCount_ = 0;
 }
 
-void IntervalBins::Add(double x, int64_t w) {
-    if (x == 0.0) {
-        zeroCount_ += w;
-        return;
-    }
-    const std::size_t index = Locate(x);
-    if (index == bounds_.size() || w == 0) return;
-    auto& [count, value] = intervals_[index];
-    count += w;
-    if (count != 0) value += (x - value) * static_cast<double>(w) / static_cast<double>(count);
+// The candidate is checked against the bounds themselves, which keeps the answer the binary
+// search's. Values the arithmetic cannot place (outside the range, NaN, no usable step) take the
+// binary search.
+std::size_t IntervalBins::LocateNear(double x, std::size_t guess) const {
+    const std::size_t n = bounds_.size();
+    const auto fits = [this, x](std::size_t i) { return bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x); };
+    if (guess + 1 < n && fits(guess + 1)) return guess + 1;
+    if (guess > 0 && fits(guess - 1)) return guess - 1;
+    return Search(x);
 }
 
-// The bounds are equal steps from the minimum (one more bound where 0 was inserted), so the
-// step count of x lands on the interval or a neighbour of it; that candidate is checked against
-// the bounds themselves, which keeps the answer the binary search's. Values the arithmetic cannot
-// place (outside the range, NaN, no usable step) take the binary search.
-std::size_t IntervalBins::Locate(double x) const {
-    const std::size_t n = bounds_.size();
-    if (step_ > 0.0) {
-        const double steps = (x * half_ - origin_) * inverseStep_;
-        if (steps >= 0.0 && steps < static_cast<double>(n)) {
-            const auto guess = static_cast<std::size_t>(steps);
-            const auto fits = [this, x](std::size_t i) { return bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x); };
-            if (fits(guess)) return guess;
-            if (guess + 1 < n && fits(guess + 1)) return guess + 1;
-            if (guess > 0 && fits(guess - 1)) return guess - 1;
-        }
-    }
+std::size_t IntervalBins::Search(double x) const {
     return static_cast<std::size_t>(std::lower_bound(bounds_.begin(), bounds_.end(), x) - bounds_.begin());
 }
 

@@ -15,16 +15,41 @@ public:
 
     // Sets up empty intervals for values in [minimum, maximum]; forgets earlier values.
     void Prepare(double minimum, double maximum);
-    void Add(double x, int64_t w);
+    void Add(double x, int64_t w) {
+        if (x == 0.0) {
+            zeroCount_ += w;
+            return;
+        }
+        const std::size_t index = Locate(x);
+        if (index == bounds_.size() || w == 0) return;
+        auto& [count, value] = intervals_[index];
+        count += w;
+        if (count != 0) value += (x - value) * static_cast<double>(w) / static_cast<double>(count);
+    }
     // Appends the zero entry (when any value was 0) and returns the list; call once.
     const IntervalList& Finish();
     const IntervalList& Intervals() const { return intervals_; }
     // Index of the first bound not below x (the interval a non-zero x is counted in; the bound
     // count when x lies beyond the last), as a binary search over Bounds() finds it.
-    std::size_t Locate(double x) const;
+    std::size_t Locate(double x) const {
+        // The bounds are equal steps from the minimum (one more bound where 0 was inserted), so
+        // the step count of x lands on the interval or a neighbour of it.
+        if (step_ > 0.0) {
+            const double steps = (x * half_ - origin_) * inverseStep_;
+            if (steps >= 0.0 && steps < static_cast<double>(bounds_.size())) {
+                const auto guess = static_cast<std::size_t>(steps);
+                if (bounds_[guess] >= x && (guess == 0 || bounds_[guess - 1] < x)) return guess;
+                return LocateNear(x, guess);
+            }
+        }
+        return Search(x);
+    }
     const std::vector<double>& Bounds() const { return bounds_; }
 
 private:
+    // The neighbours of `guess`, then the binary search.
+    std::size_t LocateNear(double x, std::size_t guess) const;
+    std::size_t Search(double x) const;
 
     std::vector<double> bounds_;
     // The equal steps the bounds were made of, for finding a value's interval by arithmetic.

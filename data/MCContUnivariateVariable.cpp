@@ -43,21 +43,20 @@ bool MCContUnivariateVariable::IsMissingIn(const Record& record) const {
 // Weighted running update of mean and sum of squares. The increment is written as
 // (x - mean)^2 * w * W0 / W, which equals d^2 * W * W0 / w without dividing by a weight that
 // truncation may have made 0.
-void MCContUnivariateVariable::AddMoments(double x, int64_t w) {
+inline void MCContUnivariateVariable::AddMoments(double x, int64_t w) {
     if (w == 0) return;
     const int64_t w0 = sumWeight;
     sumWeight = w0 + w;
     if (sumWeight == 0) return;
-    Rescale(x);
+    // Values below the current power of two (the usual case) are told by one comparison.
+    if (!scaleSet || !(std::fabs(x) < scaleLimit)) Rescale(x);
     const double delta = (scaleFactor != 0.0 ? x * scaleFactor : std::ldexp(x, -scaleExponent)) - scaledMean;
     scaledMean += delta * static_cast<double>(w) / static_cast<double>(sumWeight);
     sumSquares += delta * delta * static_cast<double>(w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
 }
 
 // Raises the scale to the binary exponent of x when x is larger than every value so far.
-// Values below the current power (the usual case) are told by one comparison, without ilogb.
 void MCContUnivariateVariable::Rescale(double x) {
-    if (scaleSet && std::fabs(x) < scaleLimit) return;
     if (x == 0.0 || !std::isfinite(x)) return;
     const int exponent = std::ilogb(x);
     if (!scaleSet) {
@@ -100,18 +99,49 @@ MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
     return MCStatus();
 }
 
+// The phase, the weighting and the statistics asked for are settled once per pass rather than
+// per value; each value then gets exactly the arithmetic of AddValue, in store order.
 MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
     const std::size_t width = store.GetWidth();
     const auto field = static_cast<std::size_t>(fieldIndex);
     if (field >= width) return MCStatus();
     const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
-    const auto weightField = static_cast<std::size_t>(weighted ? weightIndex : 0);
-    store.ForEachRow([&](const double* row) {
-        const double x = row[field];
-        if (MCMV::IsMissing(x)) return;
-        AddValue(x, weighted ? TruncatedWeight(row[weightField]) : 1, wanted);
-    });
+    if (weighted) {
+        const auto weightField = static_cast<std::size_t>(weightIndex);
+        PassOver(store, [field, weightField](const double* row, double& x, int64_t& w) {
+            x = row[field];
+            if (MCMV::IsMissing(x)) return false;
+            w = TruncatedWeight(row[weightField]);
+            return true;
+        });
+    } else {
+        PassOver(store, [field](const double* row, double& x, int64_t& w) {
+            x = row[field];
+            w = 1;
+            return !MCMV::IsMissing(x);
+        });
+    }
     return MCStatus();
+}
+
+template <class ValueOf>
+void MCContUnivariateVariable::PassOver(const InitialDataReader& store, ValueOf valueOf) {
+    double x = 0.0;
+    int64_t w = 0;
+    if (phase == 2) {
+        store.ForEachRow([&](const double* row) {
+            if (valueOf(row, x, w)) bins.Add(x, w);
+        });
+        return;
+    }
+    const FirstPhase asked = wanted;
+    store.ForEachRow([&](const double* row) {
+        if (!valueOf(row, x, w)) return;
+        if (asked.moments) AddMoments(x, w);
+        if (asked.minimum && (MCMV::IsMissing(minimum) || minimum > x)) minimum = x;
+        if (asked.maximum && (MCMV::IsMissing(maximum) || x > maximum)) maximum = x;
+        totalN += w;
+    });
 }
 
 MCStatus MCContUnivariateVariable::EndPass() {

@@ -44,6 +44,10 @@ private:
     bool Request(int32_t code);
     void AddValue(double x, int64_t w, FirstPhase wanted);
     void AddMoments(double x, int64_t w);
+    // One pass over the store; `valueOf(row, x, w)` gives a row's value and weight, false when
+    // the value is missing.
+    template <class ValueOf>
+    void PassOver(const InitialDataReader& store, ValueOf valueOf);
     void Rescale(double x);
     void SetScale(int exponent);
     void AddRange(double x);
