@@ -128,14 +128,9 @@ bool NPARKSmirnowOneSample::Accepts(double x) const
 
 bool NPARKSmirnowOneSample::OutsideSupport(double x) const
 {
-    switch (distribution) {
-    case kUniform:
-        return !params.EstimatesRange() && (x < params.minimum || x > params.maximum);
-    case kExponential:
-        return x < 0.0;
-    default:
+    if (!CountsValues())
         return false;
-    }
+    return distribution == kUniform ? x < params.minimum || x > params.maximum : x < 0.0;
 }
 
 void NPARKSmirnowOneSample::Count(double x, int64_t w)

@@ -40,7 +40,11 @@ private:
     bool RefusesValues() const override { return distribution == kPoisson; }
     void Exclude(double x, int64_t w) override;
     void Count(double x, int64_t w) override;
-    bool CountsValues() const override { return distribution == kUniform || distribution == kExponential; }
+    // A given uniform range and the exponential's 0 bound the support.
+    bool CountsValues() const override
+    {
+        return distribution == kUniform ? !params.EstimatesRange() : distribution == kExponential;
+    }
     bool OutsideSupport(double x) const;
     int32_t NoValidCasesCode() const override;
     void AddGroup(double v, int64_t c, int64_t g) override;

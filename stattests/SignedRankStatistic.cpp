@@ -2,14 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "algcore/MCDistFun.h"
 #include "algcore/MCMV.h"
 #include "stattests/RadixSort.h"
+#include "stattests/SignedRankSums.h"
+
+namespace {
+
+// The sums of differences sorted by magnitude, when they are exact: whole weights, at most 2^26
+// cases, and no NaN (the general ranking would file NaN tie groups in no order).
+bool ExactSums(const std::vector<std::pair<double, double>>& sorted, SignedRankSums& sums)
+{
+    if (!sorted.empty() && std::isnan(sorted.back().first))
+        return false;
+    for (const auto& [d, w] : sorted) {
+        uint64_t count = 0;
+        if (!SignedRankSums::WholeCases(w, count))
+            return false;
+        sums.Add(std::fabs(d), count, d > 0.0);
+    }
+    sums.Close();
+    return sums.Exact();
+}
+
+}  // namespace
 
 SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker)
 {
     RadixSorter().SortByMagnitude(differences);
+    SignedRankSums sums;
+    if (ExactSums(differences, sums))
+        return SignedRankOfSums(sums.PositiveRankSum(), sums.TieCorrectionSum(), n);
     ranker.Reset();
     for (const auto& [d, w] : differences)
         ranker.AddValue(std::fabs(d), w, d > 0.0 ? 1.0 : -1.0);

@@ -17,7 +17,8 @@ struct SignedRankResult {
 };
 
 // `differences` holds (difference, weight) pairs and is sorted by absolute value in place; n is
-// the sum of their weights. `ranker` is reset and left holding the ranking.
+// the sum of their weights. Whole weights are summed directly (stattests/SignedRankSums.h);
+// others are ranked by `ranker`, which is reset for it.
 SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker);
 
 // The statistic from a closed ranking of the absolute differences, the positive ones labelled

@@ -5,77 +5,10 @@
 
 #include "algcore/MCMV.h"
 #include "data/NPARSortedIterator.h"
+#include "stattests/SignedRankSums.h"
 #include "stattests/TieRule.h"
 
 namespace {
-
-constexpr double kExactCases = 67108864.0;  // 2^26
-
-// Tie groups of ascending distances, each judged against the distance that opened it, summed
-// as they close. Counts are whole numbers of cases; twice T+ is kept as an integer (mid-ranks
-// are multiples of 1/2), below 2^53 while there are at most 2^26 cases.
-class TieGroupSums {
-public:
-    void Add(double distance, uint64_t count, bool positive)
-    {
-        const bool opens = Opens(distance);
-        previous_ = distance;
-        opener_ = opens ? distance : opener_;
-        // Whether a distance opens a group is as likely as not: the update has no branch on it.
-        const uint64_t closing = opens ? ~uint64_t{0} : 0;
-        twiceRankSum_ += ((2 * before_ + size_ + 1) * positive_) & closing;
-        const double t = Count(size_);
-        tieSum_ += opens ? t * t * t - t : 0.0;  // adding 0 leaves the sum's bits alone
-        before_ += size_ & closing;
-        size_ = (size_ & ~closing) + count;
-        positive_ = (positive_ & ~closing) + (positive ? count : 0);
-    }
-
-    // Closes the last group; a group of no cases adds nothing.
-    void Close()
-    {
-        twiceRankSum_ += (2 * before_ + size_ + 1) * positive_;
-        const double t = Count(size_);
-        tieSum_ += t * t * t - t;
-        before_ += size_;
-        size_ = 0;
-        positive_ = 0;
-    }
-
-    uint64_t Cases() const { return before_ + size_; }
-    double PositiveRankSum() const { return 0.5 * static_cast<double>(static_cast<int64_t>(twiceRankSum_)); }
-    double TieCorrectionSum() const { return tieSum_; }
-
-private:
-    // Ties are judged against the opener, but the previous distance mostly decides. A distance
-    // equal to it ties the opener as it did; one that does not tie it cannot tie the opener
-    // either (farther still, on the same scale). So a group opens where the distance changes,
-    // except where it changes by less than the tolerance (the opener decides) and where it
-    // stays at 0 or infinity (which tie only by being equal). The rare cases take a branch; the
-    // common one needs no comparison with the opener, which would chain each step to the last.
-    bool Opens(double distance) const
-    {
-        const bool changes = distance != previous_;
-        const bool within = distance - previous_ < tie_rule::kTolerance * distance;
-        if (__builtin_expect(changes == within, 0))
-            return changes && !tie_rule::Ties(opener_, distance);
-        return changes;
-    }
-
-    // Through the signed type, which converts in one instruction (a group holds far fewer than
-    // 2^63 cases).
-    static double Count(uint64_t cases) { return static_cast<double>(static_cast<int64_t>(cases)); }
-
-    double opener_ = NAN;  // ties nothing: the first distance opens the first group
-    double previous_ = NAN;
-    // Unsigned: with more cases than the sums can take exactly they are discarded, but must not
-    // overflow on the way.
-    uint64_t size_ = 0;  // cases in the open group
-    uint64_t positive_ = 0;  // of which above the centre
-    uint64_t before_ = 0;  // cases in the groups closed
-    uint64_t twiceRankSum_ = 0;
-    double tieSum_ = 0.0;
-};
 
 // The rows of one side of the centre, walked away from it (Step -1 downwards, +1 upwards),
 // passing over the rows [gapFrom, gapTo) of missing values.
@@ -122,11 +55,11 @@ public:
             below = {below.row, missingFrom, missingTo};
         if (missingFrom >= above.row)
             above = {above.row, missingFrom, missingTo};
-        TieGroupSums sums;
+        SignedRankSums sums;
         if (!Merge(below, above, n, sums) || !Drain(below, above, n, sums))
             return result;
         sums.Close();
-        if (!(static_cast<double>(sums.Cases()) <= kExactCases))
+        if (!sums.Exact())
             return result;
         result.usable = true;
         result.ranked = ranked_;
@@ -141,23 +74,18 @@ private:
     double Value(int64_t row) const { return view_.Row(row)[field_]; }
     double Distance(int64_t row) const { return std::fabs(Value(row) - centre_); }
 
-    // The row's weight as a whole number of cases; false when it is not one, or exceeds the
-    // cases the sums can take exactly.
+    // The row's weight as a whole number of cases (1 without weights).
     bool Cases(int64_t row, uint64_t& count) const
     {
         if constexpr (!Weighted) {
             count = 1;
             return true;
         }
-        const double w = view_.Row(row)[weightField_];
-        if (!(w >= 0.0 && w <= kExactCases))
-            return false;
-        count = static_cast<uint64_t>(w);
-        return static_cast<double>(count) == w;
+        return SignedRankSums::WholeCases(view_.Row(row)[weightField_], count);
     }
 
     // While both sides have rows: the nearer one is ranked next, below first at equal distance.
-    bool Merge(SideRows<-1>& below, SideRows<1>& above, int64_t n, TieGroupSums& sums)
+    bool Merge(SideRows<-1>& below, SideRows<1>& above, int64_t n, SignedRankSums& sums)
     {
         if (below.row < 0 || above.row >= n)
             return true;
@@ -185,7 +113,7 @@ private:
     }
 
     // The rest of the side that outlasts the other.
-    bool Drain(SideRows<-1>& below, SideRows<1>& above, int64_t n, TieGroupSums& sums)
+    bool Drain(SideRows<-1>& below, SideRows<1>& above, int64_t n, SignedRankSums& sums)
     {
         uint64_t count = 1;
         for (; below.row >= 0; below.Advance(), ++ranked_) {

@@ -4,10 +4,8 @@
 // gives the order of a sort by magnitude. Values tied with the centre (the tie rule of
 // stattests/TieRule.h) are counted apart, as zero differences.
 //
-// The walk keeps no rank per value: each tie group of distances adds its mid-rank times the
-// weight of its positive members to T+, and t^3 - t to the tie correction. It is used only where
-// this is exact: weights that are whole numbers of cases, at most 2^26 of them, so that every
-// rank sum is a multiple of 1/2 below 2^52, the same whatever the order of its terms.
+// The walk keeps no rank per value: it sums as it goes (stattests/SignedRankSums.h), and answers
+// only where the sums are exact: weights that are whole numbers of cases, at most 2^26 of them.
 #pragma once
 
 #include <cstddef>

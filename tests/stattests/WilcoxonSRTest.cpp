@@ -35,6 +35,20 @@ MCSettings Against(double testValue)
     return entry;
 }
 
+// The general ranking, one value at a time, of differences sorted by magnitude: the reference
+// for the sums made without it. Also gives the tie correction it adds up.
+SignedRankResult RankedOneByOne(std::vector<std::pair<double, double>> differences, double n, double* tieSum)
+{
+    std::stable_sort(differences.begin(), differences.end(),
+                     [](const auto& a, const auto& b) { return std::fabs(a.first) < std::fabs(b.first); });
+    NPARRank ranker(false);
+    for (const auto& [d, w] : differences)
+        ranker.AddValue(std::fabs(d), w, d > 0.0 ? 1.0 : -1.0);
+    ranker.CloseTieGroup();
+    *tieSum = ranker.GetTieCorrectionSum();
+    return SignedRankOfRanking(ranker, n);
+}
+
 TEST(WilcoxonSRTest, SignedRankStatisticByHand)
 {
     struct Case {
@@ -211,8 +225,8 @@ TEST(WilcoxonSRTest, RankingFromTheSortedFieldEqualsSortingTheDifferences)
                 differences.emplace_back(x[i] - testValue, w);
                 n += w;
             }
-            NPARRank ranker(false);
-            const SignedRankResult expected = SignedRankTest(differences, n, ranker);
+            double tieSum = 0.0;
+            const SignedRankResult expected = RankedOneByOne(differences, n, &tieSum);
             PlannedRun run(x, c.weights);
             const XMLElement& r = run.RunOne("OWilcoxonSignedRanks", Against(testValue));
             EXPECT_EQ(Value(r, "StatisticsResult/TotalN"), result_tables::FormatDouble(total)) << c.name;
@@ -349,18 +363,25 @@ TEST(WilcoxonSRTest, SortedWalkSumsEqualTheCollectedRanking)
             n += w;
         }
         const auto ranked = static_cast<int64_t>(differences.size());
-        NPARRank ranker(false);
-        const SignedRankResult expected = SignedRankTest(differences, n, ranker);
+        double tieSum = 0.0;
+        const SignedRankResult expected = RankedOneByOne(differences, n, &tieSum);
         const SortedSignedRanks walk = RankDistancesOfSorted(SortedView(c), 0, c.w.empty() ? -1 : 1, c.centre);
         ASSERT_TRUE(walk.usable) << c.name;
         EXPECT_EQ(walk.ranked, ranked) << c.name;
         EXPECT_EQ(walk.tied, tied) << c.name;
         EXPECT_EQ(Bits(walk.rankedWeight), Bits(n)) << c.name;
         EXPECT_EQ(Bits(walk.positiveRankSum), Bits(expected.positiveRankSum)) << c.name;
-        EXPECT_EQ(Bits(walk.tieCorrectionSum), Bits(ranker.GetTieCorrectionSum())) << c.name;
+        EXPECT_EQ(Bits(walk.tieCorrectionSum), Bits(tieSum)) << c.name;
+        // The collected differences, summed without the general ranking (whole weights), and
+        // the walk's sums give the figures of the general ranking.
+        NPARRank unused(false);
+        const SignedRankResult collected = SignedRankTest(differences, n, unused);
         const SignedRankResult fromWalk = SignedRankOfSums(walk.positiveRankSum, walk.tieCorrectionSum, n);
-        EXPECT_EQ(Bits(fromWalk.standardError), Bits(expected.standardError)) << c.name;
-        EXPECT_EQ(Bits(fromWalk.pTwoTailed), Bits(expected.pTwoTailed)) << c.name;
+        for (const SignedRankResult* r : {&collected, &fromWalk}) {
+            EXPECT_EQ(Bits(r->positiveRankSum), Bits(expected.positiveRankSum)) << c.name;
+            EXPECT_EQ(Bits(r->standardError), Bits(expected.standardError)) << c.name;
+            EXPECT_EQ(Bits(r->pTwoTailed), Bits(expected.pTwoTailed)) << c.name;
+        }
     }
 }
 
