@@ -55,10 +55,13 @@ MCStatus InitialDataReader::StoreRows(const RecordRun& run, std::size_t from, st
     if (from < to && count == 0 && blocks.empty()) width = run.width;
     while (from < to) {
         if (count == capacity) {
-            const std::size_t doubles = static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1);
-            double* block = new (std::nothrow) double[doubles];
+            if (!arena) {
+                arena.reset(new (std::nothrow) BlockArena(static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1)));
+                if (!arena) return MCStatus::Error(kNoMemory);
+            }
+            const double* block = arena->NewBlock();
             if (block == nullptr) return MCStatus::Error(kNoMemory);
-            blocks.emplace_back(block);
+            blocks.push_back(block);
             capacity += blockSize;
         }
         // The rest of the last block is one stretch of rows.
@@ -84,6 +87,7 @@ MCStatus InitialDataReader::StoreRows(const RecordRun& run, std::size_t from, st
 MCStatus InitialDataReader::StoreRun(const RecordRun& run) {
     const std::vector<MissingCheck>& deleting = ChecksFor(run.width);
     const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < run.width;
+    if (!weighted && deleting.empty()) return StoreRows(run, 0, run.count);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < run.count; ++i) {
         const double* row = run.Row(i);
