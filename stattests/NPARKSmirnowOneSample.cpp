@@ -114,6 +114,7 @@ void NPARKSmirnowOneSample::ResetStatistic()
     maxPositiveDifference = -DBL_MAX;
     maxNegativeDifference = DBL_MAX;
     previousEmpirical = 0.0;
+    heldCount = 0;
 }
 
 // A value the hypothesised distribution cannot produce is evidence against it: it is counted
@@ -157,24 +158,70 @@ double NPARKSmirnowOneSample::Empirical(int64_t m) const
 // at v - 1, the largest integer below v, so the supremum runs over the integers only.
 void NPARKSmirnowOneSample::AddGroup(double v, int64_t c, int64_t g)
 {
+    if (distribution != kPoisson) {
+        held[heldCount++] = {v, c};
+        if (heldCount == held.size())
+            FlushGroups();
+        return;
+    }
     double d1 = 0.0;
-    double f = 0.0;
-    if (distribution == kPoisson) {
-        if (v != 0.0) {
-            const double left = (this->*cdf)(v - 1.0);
-            d1 = Empirical(c - g) - left;
-        }
-        f = (this->*cdf)(v);
-    } else {
-        // One evaluation serves both sides of the jump.
-        f = (this->*cdf)(v);
-        d1 = previousEmpirical - f;
+    if (v != 0.0) {
+        const double left = (this->*cdf)(v - 1.0);
+        d1 = Empirical(c - g) - left;
     }
     const double empirical = Empirical(c);
-    const double d2 = empirical - f;
+    const double d2 = empirical - (this->*cdf)(v);
     previousEmpirical = empirical;
     UpdateDifferences(d1);
     UpdateDifferences(d2);
+}
+
+// The groups held back, in ascending order of value. The continuous distribution function is
+// evaluated exactly at the first and the last of them, and so bounded in between: a group whose
+// differences cannot pass the extremes found so far, wherever in those bounds its F lies, cannot
+// change them, and is not evaluated. The bounds are widened far beyond the error with which a
+// computed F may fail to ascend, so every extreme is still that of its exact evaluation.
+void NPARKSmirnowOneSample::FlushGroups()
+{
+    constexpr double kSlack = 1e-9;
+    if (heldCount == 0)
+        return;
+    const HeldGroup& first = held[0];
+    const HeldGroup& last = held[heldCount - 1];
+    const double fFirst = (this->*cdf)(first.value);
+    const double fLast = heldCount > 1 ? (this->*cdf)(last.value) : fFirst;
+    const bool bounded = fFirst >= 0.0 && fLast <= 1.0 && fFirst <= fLast;
+    for (std::size_t i = 0; i < heldCount; ++i) {
+        const double v = held[i].value;
+        const double empirical = Empirical(held[i].count);
+        double f = 0.0;
+        if (i == 0) {
+            f = fFirst;
+        } else if (i + 1 == heldCount) {
+            f = fLast;
+        } else if (bounded && first.value <= v && v <= last.value &&
+                   CannotPassExtremes(previousEmpirical, empirical, fFirst - kSlack, fLast + kSlack)) {
+            previousEmpirical = empirical;
+            continue;
+        } else {
+            f = (this->*cdf)(v);
+        }
+        UpdateDifferences(previousEmpirical - f);
+        UpdateDifferences(empirical - f);
+        previousEmpirical = empirical;
+    }
+    heldCount = 0;
+}
+
+// Whether e - F, for e the empirical function just below or at a group and F anywhere in [lower,
+// upper], stays within the extremes so far. Subtraction rounds monotonically, so the computed
+// differences stay within the bounds computed here.
+bool NPARKSmirnowOneSample::CannotPassExtremes(double below, double at, double lower, double upper) const
+{
+    const double highest = std::max(below, at) - lower;
+    const double lowest = std::min(below, at) - upper;
+    return highest <= std::max(maxPositiveDifference, 0.0) && lowest >= std::min(maxNegativeDifference, 0.0) &&
+           std::max(std::fabs(highest), std::fabs(lowest)) <= maxAbsDifference;
 }
 
 void NPARKSmirnowOneSample::UpdateDifferences(double d)
@@ -200,6 +247,7 @@ int32_t NPARKSmirnowOneSample::NoValidCasesCode() const
 
 void NPARKSmirnowOneSample::ComputeSignificance()
 {
+    FlushGroups();
     if (distribution == kNormal && isUseSample) {
         const LillieforsApproxSig sig = LillieforsApproximateSig(maxAbsDifference, totalN);
         pValue = sig.p;

@@ -2,7 +2,9 @@
 // exponential distribution, with given parameters or ones estimated from the sample.
 #pragma once
 
+#include <array>
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +52,8 @@ private:
     void AddGroup(double v, int64_t c, int64_t g) override;
     void ComputeSignificance() override;
 
+    void FlushGroups();
+    bool CannotPassExtremes(double below, double at, double lower, double upper) const;
     void RequestEstimate(DistributionParameters::Estimate which);
     double Empirical(int64_t m) const;
     void UpdateDifferences(double d);
@@ -76,4 +80,12 @@ private:
     // Weight of the values the hypothesised distribution cannot produce; they are counted.
     int64_t outsideWeight = 0;
     std::optional<PoissonCdf> poisson;
+    // Groups of equal values of a continuous distribution, held back to be evaluated together:
+    // the value and the weighted count up to and including it.
+    struct HeldGroup {
+        double value;
+        int64_t count;
+    };
+    std::array<HeldGroup, 32> held{};
+    std::size_t heldCount = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -226,15 +227,58 @@ void DriveSorted(NPARTest& test, const std::vector<double>& x, const std::vector
     } while (test.TakeRerunRequest());
 }
 
+// The definition record by record over (x, w) in ascending order of x: the supremum, its
+// positive and its negative extreme.
+struct Extremes {
+    double absolute = -DBL_MAX;
+    double positive = -DBL_MAX;
+    double negative = DBL_MAX;
+};
+
+Extremes RecordByRecord(const std::vector<double>& x, const std::vector<double>& w, bool integers,
+                        const std::function<double(double)>& cdf)
+{
+    double n = 0.0;
+    for (double v : w)
+        n += std::trunc(v);
+    Extremes e;
+    double below = 0.0;  // weight of the values below x[i]
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i > 0 && x[i] != x[i - 1]) {
+            for (std::size_t j = i; j-- > 0 && x[j] == x[i - 1];)
+                below += std::trunc(w[j]);
+        }
+        double upTo = below;  // weight of the values up to and including x[i]
+        for (std::size_t j = i; j < x.size() && x[j] == x[i]; ++j)
+            upTo += std::trunc(w[j]);
+        for (std::size_t j = i; j-- > 0 && x[j] == x[i];)
+            upTo += std::trunc(w[j]);
+        const double v = x[i];
+        const double d1 = integers ? (v != 0.0 ? below / n - cdf(v - 1.0) : 0.0) : below / n - cdf(v);
+        const double d2 = upTo / n - cdf(v);
+        for (double d : {d1, d2}) {
+            e.absolute = std::max(e.absolute, std::fabs(d));
+            if (d > 0.0)
+                e.positive = std::max(e.positive, d);
+            if (d < 0.0)
+                e.negative = std::min(e.negative, d);
+        }
+    }
+    return e;
+}
+
 TEST(KSmirnowOneSampleTest, SupremumOverRepeatedValuesIsTheRecordByRecordOne)
 {
+    // Few distinct values, each repeated; and thousands of distinct values, where most groups
+    // lie well inside the extremes found before them.
     std::mt19937 generator(5);
     std::uniform_int_distribution<int> pick(0, 12);
-    std::vector<double> steps, weights;
-    for (int i = 0; i < 600; ++i) {
-        steps.push_back(pick(generator));
-        weights.push_back(static_cast<double>(1 + i % 3));
-    }
+    std::normal_distribution<double> normal(1.5, 1.0);
+    std::vector<double> few, many;
+    for (int i = 0; i < 600; ++i)
+        few.push_back(pick(generator));
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(std::max(0.0, std::round(normal(generator) * 1000.0) / 1000.0));
     const SupremumCase cases[] = {
         {"normal", {{"mean", 1.4}, {"stdDev", 0.9}}, "normal", false},
         {"uniform", {{"min", -0.25}, {"max", 3.25}}, "uniform", false},
@@ -242,64 +286,51 @@ TEST(KSmirnowOneSampleTest, SupremumOverRepeatedValuesIsTheRecordByRecordOne)
         {"poisson", {{"mean", 4.2}}, "poisson", true},
     };
     for (const SupremumCase& c : cases) {
-        for (bool weighted : {false, true}) {
-            std::vector<double> x;
-            for (double k : steps)
-                x.push_back(c.integers ? k : k * 0.25);
-            std::vector<double> w = weighted ? weights : std::vector<double>(x.size(), 1.0);
-            std::vector<std::size_t> order(x.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
-            std::vector<double> sortedX, sortedW;
-            for (std::size_t i : order) {
-                sortedX.push_back(x[i]);
-                sortedW.push_back(w[i]);
-            }
-            auto settings = std::make_unique<MCSettings>();
-            settings->AddSetting("variableIndex", MCSettingValue(int32_t{0}));
-            if (weighted)
-                settings->AddSetting("weightVariableIndex", MCSettingValue(int32_t{1}));
-            settings->AddSetting("distributionFunction", c.distribution);
-            for (const auto& [key, value] : c.parameters)
-                settings->AddSetting(key, value);
-            NPARKSmirnowOneSample test(std::move(settings));
-            DriveSorted(test, sortedX, sortedW);
-
-            // The definition, record by record.
-            const auto at = [&c](double y) -> double {
-                const std::string d = c.distribution;
-                if (d == "normal")
-                    return NormalCdf(y, 1.4, 0.9);
-                if (d == "uniform")
-                    return UniformCdf(y, -0.25, 3.25);
-                if (d == "exponential")
-                    return ExponentialCdf(y, 1.1);
-                return PoissonCdf(4.2)(y);
-            };
-            double n = 0.0;
-            for (double v : sortedW)
-                n += std::trunc(v);
-            double dAbs = -DBL_MAX, dPlus = -DBL_MAX, dMinus = DBL_MAX;
-            for (double v : sortedX) {
-                double below = 0.0, upTo = 0.0;
-                for (std::size_t j = 0; j < sortedX.size(); ++j) {
-                    below += sortedX[j] < v ? std::trunc(sortedW[j]) : 0.0;
-                    upTo += sortedX[j] <= v ? std::trunc(sortedW[j]) : 0.0;
+        const std::string d = c.distribution;
+        const std::function<double(double)> cdf = [&d](double y) -> double {
+            if (d == "normal")
+                return NormalCdf(y, 1.4, 0.9);
+            if (d == "uniform")
+                return UniformCdf(y, -0.25, 3.25);
+            if (d == "exponential")
+                return ExponentialCdf(y, 1.1);
+            return PoissonCdf(4.2)(y);
+        };
+        for (const std::vector<double>* sample : {&few, &many}) {
+            if (c.integers && sample == &many)
+                continue;  // integers repeat as often in either sample
+            for (bool weighted : {false, true}) {
+                std::vector<double> x;
+                for (double k : *sample)
+                    x.push_back(c.integers ? std::round(k) : (sample == &few ? k * 0.25 : k));
+                std::vector<double> w;
+                for (std::size_t i = 0; i < x.size(); ++i)
+                    w.push_back(weighted ? static_cast<double>(1 + i % 3) : 1.0);
+                std::vector<std::size_t> order(x.size());
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    order[i] = i;
+                std::stable_sort(order.begin(), order.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+                std::vector<double> sortedX, sortedW;
+                for (std::size_t i : order) {
+                    sortedX.push_back(x[i]);
+                    sortedW.push_back(w[i]);
                 }
-                const double d1 = c.integers ? (v != 0.0 ? below / n - at(v - 1.0) : 0.0) : below / n - at(v);
-                const double d2 = upTo / n - at(v);
-                for (double d : {d1, d2}) {
-                    dAbs = std::max(dAbs, std::fabs(d));
-                    if (d > 0.0)
-                        dPlus = std::max(dPlus, d);
-                    if (d < 0.0)
-                        dMinus = std::min(dMinus, d);
-                }
+                auto settings = std::make_unique<MCSettings>();
+                settings->AddSetting("variableIndex", MCSettingValue(int32_t{0}));
+                if (weighted)
+                    settings->AddSetting("weightVariableIndex", MCSettingValue(int32_t{1}));
+                settings->AddSetting("distributionFunction", c.distribution);
+                for (const auto& [key, value] : c.parameters)
+                    settings->AddSetting(key, value);
+                NPARKSmirnowOneSample test(std::move(settings));
+                DriveSorted(test, sortedX, sortedW);
+                const Extremes e = RecordByRecord(sortedX, sortedW, c.integers, cdf);
+                const std::string what = c.name + std::string(weighted ? " weighted" : "") +
+                                         (sample == &few ? " few values" : " many values");
+                EXPECT_EQ(test.GetMaxAbsDifference(), e.absolute) << what;
+                EXPECT_EQ(test.GetMaxPositiveDifference(), e.positive) << what;
+                EXPECT_EQ(test.GetMaxNegativeDifference(), e.negative) << what;
             }
-            EXPECT_EQ(test.GetMaxAbsDifference(), dAbs) << c.name << (weighted ? " weighted" : "");
-            EXPECT_EQ(test.GetMaxPositiveDifference(), dPlus) << c.name << (weighted ? " weighted" : "");
-            EXPECT_EQ(test.GetMaxNegativeDifference(), dMinus) << c.name << (weighted ? " weighted" : "");
         }
     }
 }
