@@ -99,7 +99,8 @@ void BM_SortKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SortKey)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Pass 1, the hinges and pass 2 of every statistic a field can be asked for, timed apart (CPU).
+// Pass 1, the hinges and pass 2 of every statistic a field can be asked for, timed apart (CPU);
+// when the range comes from the sorted view, pass 1 also fills the intervals and pass 2 is none.
 void BM_Describe(benchmark::State& state) {
     Stored& stored = Shape(static_cast<int>(state.range(0)));
     state.SetLabel(ShapeName(static_cast<int>(state.range(0))));
@@ -116,8 +117,10 @@ void BM_Describe(benchmark::State& state) {
         const auto endFirst = ThreadSeconds();
         field.EndPass();
         const auto endHinges = ThreadSeconds();
-        field.AddStore(*stored.store);
-        field.EndPass();
+        if (field.IsActive()) {
+            field.AddStore(*stored.store);
+            field.EndPass();
+        }
         const auto end = ThreadSeconds();
         firstPass += endFirst - start;
         hinges += endHinges - endFirst;

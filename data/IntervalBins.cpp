@@ -10,11 +10,13 @@ void IntervalBins::Prepare(double minimum, double maximum) {
     const double step = (maximum * half - minimum * half) / static_cast<double>(kIntervalCount);
     bounds_.clear();
     bool zeroPlaced = minimum > 0.0;
+    zeroShift_ = 0;
     for (int64_t k = 1; k <= kIntervalCount; ++k) {
         const double bound = (minimum * half + static_cast<double>(k) * step) / half;
         if (!zeroPlaced && bound > 0.0) {
             bounds_.push_back(0.0);
             zeroPlaced = true;
+            zeroShift_ = 1;
         }
         bounds_.push_back(bound);
     }

@@ -32,12 +32,14 @@ public:
     // Index of the first bound not below x (the interval a non-zero x is counted in; the bound
     // count when x lies beyond the last), as a binary search over Bounds() finds it.
     std::size_t Locate(double x) const {
-        // The bounds are equal steps from the minimum (one more bound where 0 was inserted), so
-        // the step count of x lands on the interval or a neighbour of it.
+        // The bounds are equal steps from the minimum, with one more bound where 0 was inserted
+        // (below every positive value), so the step count of x lands on the interval or a
+        // neighbour of it.
         if (step_ > 0.0) {
             const double steps = (x * half_ - origin_) * inverseStep_;
             if (steps >= 0.0 && steps < static_cast<double>(bounds_.size())) {
-                const auto guess = static_cast<std::size_t>(steps);
+                const std::size_t guess = static_cast<std::size_t>(steps) + (x > 0.0 ? zeroShift_ : 0);
+                if (guess >= bounds_.size()) return LocateNear(x, bounds_.size() - 1);
                 if (bounds_[guess] >= x && (guess == 0 || bounds_[guess - 1] < x)) return guess;
                 return LocateNear(x, guess);
             }
@@ -57,6 +59,7 @@ private:
     double step_ = 0.0;
     double inverseStep_ = 0.0;  // an estimate of the step count is enough: the bounds decide
     double half_ = 1.0;
+    std::size_t zeroShift_ = 0;  // 1 when 0 was inserted among the bounds
     IntervalList intervals_;
     int64_t zeroCount_ = 0;
 };

@@ -8,6 +8,33 @@
 
 namespace {
 constexpr int32_t kNoSortedView = 220005;
+
+// The first row in [low, high) of the sorted view whose field value is not `below`, for a
+// predicate that holds for a leading part of those rows only.
+template <class Below>
+int64_t FirstNotBelow(const NPARSortedIterator& sorted, std::size_t field, int64_t low, int64_t high, Below below) {
+    while (low < high) {
+        const int64_t mid = low + (high - low) / 2;
+        if (below(sorted.Row(mid)[field])) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+// Where the missing values lie in a sorted view: together (the lowest double), after any -inf.
+struct MissingRun {
+    int64_t begin;
+    int64_t end;
+};
+
+MissingRun FindMissingRun(const NPARSortedIterator& sorted, std::size_t field) {
+    const int64_t count = sorted.GetCount();
+    return {FirstNotBelow(sorted, field, 0, count, [](double x) { return x < MCMV::Missing(); }),
+            FirstNotBelow(sorted, field, 0, count, [](double x) { return x <= MCMV::Missing(); })};
+}
 }  // namespace
 
 MCContUnivariateVariable::MCContUnivariateVariable(int32_t fieldIndex_, int32_t weightIndex_)
@@ -106,6 +133,7 @@ MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
     const auto field = static_cast<std::size_t>(fieldIndex);
     if (field >= width) return MCStatus();
     const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
+    if (phase == 1 && !fused) fused = FuseIntervals(store);
     if (weighted) {
         const auto weightField = static_cast<std::size_t>(weightIndex);
         PassOver(store, [field, weightField](const double* row, double& x, int64_t& w) {
@@ -135,6 +163,15 @@ void MCContUnivariateVariable::PassOver(const InitialDataReader& store, ValueOf 
         return;
     }
     const FirstPhase asked = wanted;
+    if (fused) {
+        store.ForEachRow([&](const double* row) {
+            if (!valueOf(row, x, w)) return;
+            if (asked.moments) AddMoments(x, w);
+            totalN += w;
+            bins.Add(x, w);
+        });
+        return;
+    }
     store.ForEachRow([&](const double* row) {
         if (!valueOf(row, x, w)) return;
         if (asked.moments) AddMoments(x, w);
@@ -157,7 +194,10 @@ MCStatus MCContUnivariateVariable::EndPass() {
     MCStatus status;
     if (IsRequested(kStatHinges) && sortedSource != nullptr) status = ComputeHinges();
     if (status.IsError()) return status;
-    if (IsRequested(kStatIntervals)) {
+    if (fused) {
+        bins.Finish();
+        active = false;
+    } else if (IsRequested(kStatIntervals)) {
         phase = 2;
         bins.Prepare(minimum, maximum);
     } else {
@@ -221,18 +261,10 @@ void MCContUnivariateVariable::JumpToHinges(const NPARSortedIterator& sorted, Hi
         }
         return;
     }
-    // Missing values sort together (the lowest double, after any -inf); every other record
-    // counts once.
-    const auto first = [&](auto below) {
-        int64_t low = 0, high = count;
-        while (low < high) {
-            const int64_t mid = low + (high - low) / 2;
-            if (below(sorted.Row(mid)[field])) low = mid + 1; else high = mid;
-        }
-        return low;
-    };
-    const int64_t missingBegin = first([](double x) { return x < MCMV::Missing(); });
-    const int64_t missingEnd = first([](double x) { return x <= MCMV::Missing(); });
+    // Unweighted, every record outside the run of missing values counts once.
+    const MissingRun missing = FindMissingRun(sorted, field);
+    const int64_t missingBegin = missing.begin;
+    const int64_t missingEnd = missing.end;
     for (int64_t i = 0; i < count && !hinges.Found();) {
         if (i == missingBegin) i = missingEnd;
         if (i >= count) break;
@@ -269,4 +301,42 @@ int64_t MCContUnivariateVariable::SkipWeighted(const NPARSortedIterator& sorted,
     if (!any) return begin;
     hinges.Skip(total, last);
     return i;
+}
+
+// When the field's sorted view is wanted anyway (hinges) and so are the intervals, the range is
+// read from the view, and the one pass that follows does the moments and the intervals together.
+bool MCContUnivariateVariable::FuseIntervals(const InitialDataReader& store) {
+    if (!IsRequested(kStatIntervals) || !IsRequested(kStatHinges) || sortedSource == nullptr) return false;
+    if (!wanted.minimum || !wanted.maximum) return false;
+    const NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
+    if (sorted == nullptr || static_cast<std::size_t>(fieldIndex) >= sorted->GetWidth()) return false;
+    if (!RangeFromSorted(store, *sorted)) return false;
+    bins.Prepare(minimum, maximum);
+    return true;
+}
+
+// The minimum and maximum exactly as the first phase finds them in store order: the first value
+// that is not missing, replaced by a strictly smaller (larger) one. So a NaN met first stays, a
+// NaN met later never enters, and of equal values (-0 and 0) the first in store order is kept,
+// which in the stable sorted view is the first of its run. False when every value is missing.
+bool MCContUnivariateVariable::RangeFromSorted(const InitialDataReader& store, const NPARSortedIterator& sorted) {
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    int64_t i = 0;
+    while (i < store.GetCount() && MCMV::IsMissing(store.RecordData(i)[field])) ++i;
+    if (i == store.GetCount()) return false;
+    const double first = store.RecordData(i)[field];
+    if (std::isnan(first)) {
+        minimum = maximum = first;
+        return true;
+    }
+    const int64_t count = sorted.GetCount();
+    const MissingRun missing = FindMissingRun(sorted, field);
+    const int64_t nanBegin = FirstNotBelow(sorted, field, 0, count, [](double x) { return !std::isnan(x); });
+    minimum = sorted.Row(missing.begin > 0 ? 0 : missing.end)[field];
+    int64_t last = nanBegin - 1;
+    if (last >= missing.begin && last < missing.end) last = missing.begin - 1;
+    const double largest = sorted.Row(last)[field];
+    const int64_t from = last >= missing.end ? missing.end : 0;
+    maximum = sorted.Row(FirstNotBelow(sorted, field, from, last, [largest](double x) { return x < largest; }))[field];
+    return true;
 }

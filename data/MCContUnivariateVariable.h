@@ -52,6 +52,8 @@ private:
     void SetScale(int exponent);
     void AddRange(double x);
     MCStatus ComputeHinges();
+    bool FuseIntervals(const InitialDataReader& store);
+    bool RangeFromSorted(const InitialDataReader& store, const NPARSortedIterator& sorted);
     void WalkToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges);
     void JumpToHinges(const NPARSortedIterator& sorted, HingeTracker& hinges) const;
     int64_t SkipWeighted(const NPARSortedIterator& sorted, HingeTracker& hinges, int64_t begin, int64_t room) const;
@@ -76,5 +78,6 @@ private:
     double scaleLimit = 0.0;  // 2^(scaleExponent + 1): smaller magnitudes keep the scale
     bool scaleSet = false;
     int32_t phase = 1;
+    bool fused = false;  // the first pass also fills the intervals
     FirstPhase wanted;
 };

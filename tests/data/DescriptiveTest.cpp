@@ -220,6 +220,64 @@ TEST(ContinuousDescriptives, HingesByJumpingMatchTheWalkThroughTheTracker) {
     }
 }
 
+// With hinges asked as well, the range is read from the sorted view and one pass fills moments
+// and intervals together; without, two passes over the store find them. Both must give the same
+// doubles, bit for bit: a NaN met first or later, -0 and 0 in both orders at either end,
+// infinities, missing values first, ties at the maximum, weights of every kind, huge values.
+TEST(ContinuousDescriptives, RangeFromTheSortedViewGivesTheTwoPassResults) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        std::string name;
+        std::vector<double> x;
+        std::vector<double> w;  // empty: unweighted
+    };
+    std::vector<Case> cases = {
+        {"plain", {3, 1, 2, 5, 4}, {}},
+        {"NaN first", {nan, 1, 2}, {}},
+        {"NaN later", {1, nan, -2, 7}, {}},
+        {"-0 then 0 at the minimum", {-0.0, 0.0, 3.0}, {}},
+        {"0 then -0 at the minimum", {0.0, -0.0, 3.0}, {}},
+        {"-0 then 0 at the maximum", {-2.0, -0.0, 0.0}, {}},
+        {"0 then -0 at the maximum", {-2.0, 0.0, -0.0}, {}},
+        {"infinities", {1, inf, -inf, 2, -inf}, {}},
+        {"missing first and between", {kSysmis, kSysmis, 4, kSysmis, -1, 4, 4}, {}},
+        {"only -inf besides NaN and missing", {-inf, kSysmis, nan, -inf}, {}},
+        {"one value", {2.5}, {}},
+        {"near the largest double", {big, -big / 2, big / 3, -0.0}, {}},
+        {"weights", {1, 2, 3, 4, 5, 6}, {2, 0, kSysmis, -1, 2.5, 1}},
+        {"weighted, missing first", {kSysmis, 9, -9, 0.0, 9}, {1, 1, 3, 2, 1}},
+    };
+    std::mt19937 generator(9);
+    std::normal_distribution<double> normal;
+    Case large{"random with ties and zeros", {}, {}};
+    for (int i = 0; i < 3000; ++i) large.x.push_back(i % 50 == 0 ? (i % 100 == 0 ? -0.0 : kSysmis) : std::round(normal(generator) * 20) / 4);
+    cases.push_back(large);
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> rows;
+        for (std::size_t i = 0; i < c.x.size(); ++i) rows.push_back({c.x[i], 0.0, c.w.empty() ? 1.0 : c.w[i]});
+        Described twoPasses(rows, !c.w.empty());
+        ASSERT_TRUE(twoPasses.Ask(0, {kStatMeanStdDev, kStatIntervals}).Run().IsOK()) << c.name;
+        Described onePass(rows, !c.w.empty());
+        ASSERT_TRUE(onePass.Sort(0).Ask(0, {kStatAll}).Run().IsOK()) << c.name;
+        const UnivariateResults a = twoPasses.Results(), b = onePass.Results();
+        EXPECT_EQ(b.GetTotalN(0), a.GetTotalN(0)) << c.name;
+        EXPECT_EQ(bits(b.GetMinimum(0)), bits(a.GetMinimum(0))) << c.name << ": " << b.GetMinimum(0) << " " << a.GetMinimum(0);
+        EXPECT_EQ(bits(b.GetMaximum(0)), bits(a.GetMaximum(0))) << c.name << ": " << b.GetMaximum(0) << " " << a.GetMaximum(0);
+        EXPECT_EQ(bits(b.GetMean(0)), bits(a.GetMean(0))) << c.name;
+        EXPECT_EQ(bits(b.GetStdDev(0)), bits(a.GetStdDev(0))) << c.name;
+        const IntervalList& x = a.GetIntervals(0);
+        const IntervalList& y = b.GetIntervals(0);
+        ASSERT_EQ(y.size(), x.size()) << c.name;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(y[i].first, x[i].first) << c.name << ", interval " << i;
+            EXPECT_EQ(bits(y[i].second), bits(x[i].second)) << c.name << ", interval " << i;
+        }
+    }
+}
+
 TEST(ContinuousDescriptives, HingesWithoutASortedViewEndThePassWith220005) {
     Described d({{1.0, 0.0, 1.0}, {2.0, 0.0, 1.0}});
     d.WithoutSortedViews().Ask(0, {5});
