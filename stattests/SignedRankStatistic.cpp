@@ -15,11 +15,9 @@ namespace {
 // cases, and no NaN (the general ranking would file NaN tie groups in no order).
 bool ExactSums(const std::vector<std::pair<double, double>>& sorted, SignedRankSums& sums)
 {
-    if (!sorted.empty() && std::isnan(sorted.back().first))
-        return false;
     for (const auto& [d, w] : sorted) {
         uint64_t count = 0;
-        if (!SignedRankSums::WholeCases(w, count))
+        if (std::isnan(d) || !SignedRankSums::WholeCases(w, count))
             return false;
         sums.Add(std::fabs(d), count, d > 0.0);
     }
