@@ -1,7 +1,8 @@
 // The signed-rank sums of distances |d| that arrive in ascending order, each with a whole number
-// of cases and the sign of d: T+ (mid-rank times cases, over the positive differences) and the
-// tie correction (t^3 - t over the tie groups, the tie rule of stattests/TieRule.h judging each
-// distance against the one that opened its group). No rank is kept per value.
+// of cases and the sign of d: T+ (mid-rank times cases, over the positive differences; Wilcoxon
+// 1945) and the tie correction of its variance (t^3 - t over the tie groups; Hollander & Wolfe,
+// Nonparametric Statistical Methods, 3rd ed., 3.1), the tie rule of stattests/TieRule.h judging
+// each distance against the one that opened its group. No rank is kept per value.
 //
 // The sums are exact while there are at most 2^26 cases: every mid-rank is a multiple of 1/2
 // and every rank sum stays below 2^52, so T+ is the same whatever the order of its terms, and
