@@ -1,11 +1,9 @@
-// LSD radix sort of (key, position) pairs on the order-preserving bit pattern of the doubles
-// (Knuth, TAOCP vol. 3, 5.2.5; digits in data/RadixDigits.h, keys as in data/OrderedKey.h).
-// Each pass is a stable counting sort of one digit, so records with equal keys keep store order.
-// Linear in the records, where a comparison sort of positions through the values pays
-// n log n cache misses. Keys and positions live in separate arrays: 12 bytes a record per
-// buffer instead of a padded 16. A store of one field sorts its keys alone (data/MsdKeySort.h),
-// half the memory and no gathering of rows afterwards; the few values that share a key with
-// others (zeros of either sign, NaN) are put back from a list.
+// Radix sort (data/MsdKeySort.h) of the order-preserving bit pattern of the doubles
+// (data/OrderedKey.h): linear in the records, where a comparison sort of positions through the
+// values pays n log n cache misses. The sort is stable, so records with equal keys keep store
+// order. A store of one field sorts its keys alone, half the memory and no gathering of rows
+// afterwards; the few values that share a key with others (zeros of either sign, NaN) are put
+// back from a list. Other stores sort keys with their positions and gather the rows.
 #include "data/AscendingOrder.h"
 
 #include <algorithm>
@@ -17,12 +15,9 @@
 #include "data/InitialDataReader.h"
 #include "data/MsdKeySort.h"
 #include "data/OrderedKey.h"
-#include "data/RadixDigits.h"
 
 namespace {
 
-// Below this many records the histograms cost more than a comparison sort of the keys.
-constexpr std::size_t kSmall = 256;
 // Rows are fetched this many positions ahead while gathering them in key order.
 constexpr std::size_t kPrefetchDistance = 16;
 
@@ -31,20 +26,6 @@ constexpr std::size_t kPrefetchDistance = 16;
 uint64_t SortKey(double value) {
     if (std::isnan(value)) return std::numeric_limits<uint64_t>::max();
     return ordered_key::ToKey(value + 0.0);
-}
-
-std::vector<uint64_t> Keys(const InitialDataReader& store, int32_t field) {
-    std::vector<uint64_t> keys;
-    keys.reserve(static_cast<std::size_t>(store.GetCount()));
-    store.ForEachValue(field, [&keys](double value) { keys.push_back(SortKey(value)); });
-    return keys;
-}
-
-std::vector<uint32_t> SmallOrder(const std::vector<uint64_t>& keys) {
-    std::vector<uint32_t> order(keys.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-    return order;
 }
 
 // The values whose keys do not give them back, in store order: zeros (-0 and 0 share a key) and
@@ -90,14 +71,31 @@ std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
     return rows;
 }
 
-std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::vector<uint32_t>& order) {
-    const std::size_t width = store.GetWidth();
+// Rows of a few values are copied with a width known when compiling: a library copy per row
+// costs more than the row.
+template <std::size_t kWidth>
+void GatherRowsOf(const InitialDataReader& store, const std::vector<uint32_t>& order, std::size_t width, double* rows) {
     const std::size_t n = order.size();
-    auto rows = std::make_unique_for_overwrite<double[]>(n * width);
+    const std::size_t w = kWidth != 0 ? kWidth : width;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kPrefetchDistance < n) __builtin_prefetch(store.RecordData(order[i + kPrefetchDistance]));
         const double* row = store.RecordData(order[i]);
-        std::copy(row, row + width, rows.get() + i * width);
+        if constexpr (kWidth != 0) {
+            for (std::size_t k = 0; k < kWidth; ++k) rows[i * kWidth + k] = row[k];
+        } else {
+            std::copy(row, row + w, rows + i * w);
+        }
+    }
+}
+
+std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::vector<uint32_t>& order) {
+    const std::size_t width = store.GetWidth();
+    auto rows = std::make_unique_for_overwrite<double[]>(order.size() * width);
+    switch (width) {
+        case 2: GatherRowsOf<2>(store, order, width, rows.get()); break;
+        case 3: GatherRowsOf<3>(store, order, width, rows.get()); break;
+        case 4: GatherRowsOf<4>(store, order, width, rows.get()); break;
+        default: GatherRowsOf<0>(store, order, width, rows.get()); break;
     }
     return rows;
 }
@@ -105,32 +103,16 @@ std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::
 }  // namespace
 
 std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t field) {
-    std::vector<uint64_t> keys = Keys(store, field);
-    const std::size_t n = keys.size();
-    if (n < kSmall) return SmallOrder(keys);
-    const auto counts = radix::CountDigits(keys, [](uint64_t key) { return key; });
-    auto order = std::make_unique_for_overwrite<uint32_t[]>(n);
-    std::iota(order.get(), order.get() + n, 0U);
-    auto keyBuffer = std::make_unique_for_overwrite<uint64_t[]>(n);
-    auto orderBuffer = std::make_unique_for_overwrite<uint32_t[]>(n);
-    uint64_t* keyFrom = keys.data();
-    uint64_t* keyTo = keyBuffer.get();
-    uint32_t* orderFrom = order.get();
-    uint32_t* orderTo = orderBuffer.get();
-    for (int p = 0; p < radix::kPasses; ++p) {
-        radix::Histogram& count = (*counts)[p];
-        if (!radix::StartSlots(count, n, keyFrom[0], p)) continue;
-        for (std::size_t i = 0; i < n; ++i) {
-            const uint32_t slot = count[radix::Digit(keyFrom[i], p)]++;
-            keyTo[slot] = keyFrom[i];
-            orderTo[slot] = orderFrom[i];
-        }
-        std::swap(keyFrom, keyTo);
-        std::swap(orderFrom, orderTo);
-    }
-    keyBuffer.reset();
-    std::vector<uint64_t>().swap(keys);
-    return std::vector<uint32_t>(orderFrom, orderFrom + n);
+    uint64_t lo = std::numeric_limits<uint64_t>::max();
+    uint64_t hi = 0;
+    store.ForEachValue(field, [&lo, &hi](double value) {
+        const uint64_t key = SortKey(value);
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+    });
+    return key_sort::SortedPositions(static_cast<std::size_t>(store.GetCount()), lo, hi, [&store, field](auto visit) {
+        store.ForEachValue(field, [&visit](double value) { visit(SortKey(value)); });
+    });
 }
 
 std::unique_ptr<double[]> SortedRows(const InitialDataReader& store, int32_t field) {

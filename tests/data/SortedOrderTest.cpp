@@ -114,6 +114,22 @@ TEST(AscendingOrder, MatchesAStableComparisonSortOnOddValuesAtEverySize) {
     }
 }
 
+// Large stores: buckets far beyond the cache, sorted level by level, with long runs of ties
+// (-0 and 0 among them, NaN of both signs) that must keep store order.
+TEST(AscendingOrder, KeepsStoreOrderAmongManyTiesInALargeStore) {
+    std::mt19937 generator(17);
+    std::normal_distribution<double> normal;
+    for (double scale : {10.0, 1e6}) {
+        std::vector<double> values;
+        for (int i = 0; i < 300000; ++i) {
+            const double v = std::round(normal(generator) * scale) / scale;
+            values.push_back(i % 101 == 0 ? (i % 2 == 0 ? kNan : -kNan) : i % 103 == 0 ? -0.0 : v);
+        }
+        Store store(values, std::vector<double>(values.size(), 1.0), false);
+        EXPECT_EQ(AscendingOrder(*store.reader, 0), Expected(values)) << "values with " << scale << " steps per unit";
+    }
+}
+
 TEST(AscendingOrder, OrdersFieldsBeyondTheFirstAndValuesDifferingOnlyInTheLowBits) {
     // Neighbouring doubles differ in the lowest digit only; a pass that skipped it would tie them.
     std::vector<double> values;
