@@ -138,6 +138,27 @@ MCStatus NPARTestWorker::RunCycle(const std::vector<NPARTest*>& list, CancelChec
     return MCStatus();
 }
 
+inline MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
+    const auto missing = [&record](const MissingCheck& check) { return record[check.index] == check.code; };
+    const auto firstMissing = std::find_if(runChecks.begin(), runChecks.end(), missing);
+    const bool anyMissing = firstMissing != runChecks.end();
+    if (anyMissing) {
+        if (!analysisByAnalysis) return MCStatus();
+        missingFields.clear();
+        for (auto check = firstMissing; check != runChecks.end(); ++check) {
+            if (missing(*check)) missingFields.push_back(static_cast<int64_t>(check->index));
+        }
+    }
+    for (CycleEntry& entry : entries) {
+        if (!entry.active) continue;
+        if (anyMissing && Blocked(entry)) continue;
+        const MCStatus status = entry.test->ProcessRecord(&record);
+        if (StopsRun(status)) return status;
+        if (status.IsError()) entry.active = false;
+    }
+    return MCStatus();
+}
+
 // Records come in runs of rows, so that the source is asked once per run; the cancel request is
 // still asked before every record.
 MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
@@ -167,27 +188,6 @@ void NPARTestWorker::ChecksWithin(std::size_t width) {
         if (check.index < width) runChecks.push_back(check);
     }
     runChecksWidth = width;
-}
-
-MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleEntry>& entries) {
-    const auto missing = [&record](const MissingCheck& check) { return record[check.index] == check.code; };
-    const auto firstMissing = std::find_if(runChecks.begin(), runChecks.end(), missing);
-    const bool anyMissing = firstMissing != runChecks.end();
-    if (anyMissing) {
-        if (!analysisByAnalysis) return MCStatus();
-        missingFields.clear();
-        for (auto check = firstMissing; check != runChecks.end(); ++check) {
-            if (missing(*check)) missingFields.push_back(static_cast<int64_t>(check->index));
-        }
-    }
-    for (CycleEntry& entry : entries) {
-        if (!entry.active) continue;
-        if (anyMissing && Blocked(entry)) continue;
-        const MCStatus status = entry.test->ProcessRecord(&record);
-        if (StopsRun(status)) return status;
-        if (status.IsError()) entry.active = false;
-    }
-    return MCStatus();
 }
 
 bool NPARTestWorker::Blocked(const CycleEntry& entry) const {

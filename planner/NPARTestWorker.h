@@ -57,7 +57,8 @@ private:
     MCStatus FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                          CancelCheck& cancelled);
     void ChecksWithin(std::size_t width);
-    MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
+    // Inlined into the loop over a run's records, where it runs once per record.
+    [[gnu::always_inline]] inline MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     // Whether one of the entry's fields is among the record's missing fields.
     bool Blocked(const CycleEntry& entry) const;
     MCStatus EndCycle(std::vector<CycleEntry>& entries);

@@ -74,6 +74,8 @@ ColumnProfile ProfileNumbers(const std::vector<double>& numbers) {
     ColumnProfile profile;
     for (const double value : numbers) {
         if (value != CF_SYSMIS) NoteNumber(profile, value);
+        // Neither whole nor few: no later value can change the profile.
+        if (!profile.integral && profile.manyValues) break;
     }
     return profile;
 }
