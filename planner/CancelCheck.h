@@ -15,7 +15,8 @@ public:
     bool operator()() {
         if (cancelled_) return true;
         if (flag_ != nullptr) {
-            cancelled_ = flag_->load(std::memory_order_relaxed);
+            // Written only when set: the poll before every record then only reads.
+            if (flag_->load(std::memory_order_relaxed)) cancelled_ = true;
         } else if (query_ != nullptr) {
             cancelled_ = query_->IsCancelRequested();
         }
