@@ -7,6 +7,41 @@
 
 #include "data/OrderedKey.h"
 
+namespace {
+
+double Unsigned0(double v) { return v == 0.0 ? 0.0 : v; }
+
+// Halving the value range narrows a wide bracket far faster than halving the key range, which
+// spends its first steps on exponents; halving keys bounds the search at 64 more steps.
+uint64_t Halfway(uint64_t low, uint64_t high, int step)
+{
+    uint64_t mid = low + (high - low) / 2;
+    if (step < 64) {
+        const double a = ordered_key::FromKey(low);
+        const double b = ordered_key::FromKey(high);
+        const uint64_t halfway = ordered_key::ToKey(a / 2.0 + b / 2.0);
+        if (halfway > low && halfway < high) mid = halfway;
+    }
+    return mid;
+}
+
+// The members in (low, high], listed and sorted, read off from the count below low.
+double ReadOffMembers(double low, double high, double k, double countLow,
+                     const std::function<void(double, double, MemberList&)>& membersIn)
+{
+    MemberList members;
+    membersIn(low, high, members);
+    std::sort(members.begin(), members.end());
+    double cumulative = countLow;
+    for (const auto& [value, weight] : members) {
+        cumulative += weight;
+        if (cumulative >= k) return Unsigned0(value);
+    }
+    return Unsigned0(high);
+}
+
+}  // namespace
+
 double SmallestValueWithCountAtLeast(double lo, double hi, double k,
                                      const std::function<double(double)>& countAtMost)
 {
@@ -38,16 +73,8 @@ double SelectWithBracket(double lo, double hi, double k, const std::function<dou
     uint64_t high = ordered_key::ToKey(hi);
     double countLow = countBelow;
     double countHigh = countAtMost(hi);
-    // Halving the value range narrows a wide bracket far faster than halving the key range, which
-    // spends its first steps on exponents; halving keys bounds the search at 64 more steps.
     for (int step = 0; high - low > 1 && countHigh - countLow > budget; ++step) {
-        uint64_t mid = low + (high - low) / 2;
-        if (step < 64) {
-            const double a = ordered_key::FromKey(low);
-            const double b = ordered_key::FromKey(high);
-            const uint64_t halfway = ordered_key::ToKey(a / 2.0 + b / 2.0);
-            if (halfway > low && halfway < high) mid = halfway;
-        }
+        const uint64_t mid = Halfway(low, high, step);
         const double count = countAtMost(ordered_key::FromKey(mid));
         if (count >= k) {
             high = mid;
@@ -57,16 +84,42 @@ double SelectWithBracket(double lo, double hi, double k, const std::function<dou
             countLow = count;
         }
     }
-    const auto unsigned0 = [](double v) { return v == 0.0 ? 0.0 : v; };
     if (high - low == 1)
-        return unsigned0(ordered_key::FromKey(high));
-    MemberList members;
-    membersIn(ordered_key::FromKey(low), ordered_key::FromKey(high), members);
-    std::sort(members.begin(), members.end());
-    double cumulative = countLow;
-    for (const auto& [value, weight] : members) {
-        cumulative += weight;
-        if (cumulative >= k) return unsigned0(value);
+        return Unsigned0(ordered_key::FromKey(high));
+    return ReadOffMembers(ordered_key::FromKey(low), ordered_key::FromKey(high), k, countLow, membersIn);
+}
+
+void SelectionBracket::Narrow(const CountNearValue& near, double k)
+{
+    if (near.count >= k) {
+        // A member lies in (low, v], since count(low) < k: the largest of them has v's count.
+        high = near.below;
+        countHigh = near.count;
+    } else {
+        // None lies in (v, above): the double just below it (below both zeros for a zero) has
+        // v's count and brings the bracket to the members themselves.
+        low = std::nextafter(near.above, -std::numeric_limits<double>::infinity());
+        countLow = near.count;
+        aboveLow = near.above;
+        aboveLowKnown = true;
     }
-    return unsigned0(ordered_key::FromKey(high));
+}
+
+double SelectWithNeighbours(SelectionBracket bracket, double k,
+                            const std::function<CountNearValue(double)>& countNear,
+                            const std::function<void(double, double, MemberList&)>& membersIn, double budget)
+{
+    for (int step = 0;; ++step) {
+        if (bracket.Settled())
+            return Unsigned0(bracket.high);
+        const uint64_t low = ordered_key::ToKey(bracket.low);
+        const uint64_t high = ordered_key::ToKey(bracket.high);
+        if (high - low <= 1)
+            return Unsigned0(bracket.high);
+        if (bracket.countHigh - bracket.countLow <= budget)
+            break;
+        const double v = ordered_key::FromKey(Halfway(low, high, step));
+        bracket.Narrow(countNear(v), k);
+    }
+    return ReadOffMembers(bracket.low, bracket.high, k, bracket.countLow, membersIn);
 }

@@ -32,3 +32,35 @@ using MemberList = std::vector<std::pair<double, double>>;
 double SelectWithBracket(double lo, double hi, double k, const std::function<double(double)>& countAtMost,
                          const std::function<void(double, double, MemberList&)>& membersIn, double budget,
                          double countBelow = 0.0);
+
+// A count that also names the members nearest v: the largest at or below it and the smallest
+// above it (a two-pointer count passes both on its way).
+struct CountNearValue {
+    double count = 0.0;
+    double below = 0.0;
+    double above = 0.0;
+    bool hasBelow = false;
+    bool hasAbove = false;
+};
+
+// The bracket of a selection: count(low) < k <= count(high), low excluded.
+struct SelectionBracket {
+    double low = 0.0;
+    double high = 0.0;
+    double countLow = 0.0;
+    double countHigh = 0.0;
+    double aboveLow = 0.0;  // the smallest member above low, when known
+    bool aboveLowKnown = false;
+
+    // Narrows the bracket by the count at some v: to the members nearest v on the side that holds
+    // the k-th, so a bracket around few distinct (heavily tied) members closes at once.
+    void Narrow(const CountNearValue& near, double k);
+    // The k-th member when the bracket holds a single distinct member.
+    bool Settled() const { return aboveLowKnown && aboveLow == high; }
+};
+
+// The same member as SelectWithBracket, for finite members only, from a bracket whose counts the
+// caller knows, halving with counts that name the nearest members.
+double SelectWithNeighbours(SelectionBracket bracket, double k,
+                            const std::function<CountNearValue(double)>& countNear,
+                            const std::function<void(double, double, MemberList&)>& membersIn, double budget);

@@ -27,6 +27,29 @@ double ShiftDifferences::CountAtMost(double v) const
     return count;
 }
 
+// The nearest differences come with the pointer: for row x, x - b[j] is its largest at or below
+// v and x - b[j - 1] its smallest above. Rows past the last with a member at or below v only
+// have larger differences above v. On equal candidates the first row's is kept.
+CountNearValue ShiftDifferences::CountNear(double v) const
+{
+    CountNearValue near;
+    std::size_t j = 0;
+    for (const auto& [x, w] : a) {
+        while (j < b.size() && x - b[j].first > v) ++j;
+        if (j > 0) {
+            const double above = x - b[j - 1].first;
+            if (!near.hasAbove || above < near.above) near.above = above;
+            near.hasAbove = true;
+        }
+        if (j == b.size()) break;
+        const double below = x - b[j].first;
+        if (!near.hasBelow || below > near.below) near.below = below;
+        near.hasBelow = true;
+        near.count += w * suffixWeight[j];
+    }
+    return near;
+}
+
 void ShiftDifferences::MembersIn(double lo, double hi, MemberList& out) const
 {
     std::size_t first = 0;  // first b with x - b <= hi
@@ -91,6 +114,8 @@ double ShiftDifferences::KthSmallest(double k, double budget) const
 {
     k = std::clamp(k, 1.0, total);
     if (budget < 0.0) budget = static_cast<double>(std::max<std::size_t>(1024, (a.size() + b.size()) / 16));
+    if (AllFinite())
+        return KthFinite(k, budget);
     double low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
     double high = a.back().first - b.front().first;
     double countLow = 0.0;
@@ -126,28 +151,55 @@ double ShiftDifferences::KthSmallest(double k, double budget) const
         budget, countLow);
 }
 
-// For ascending a, the largest b with a - b > v moves right; its difference is a's nearest
-// above v.
-double ShiftDifferences::NextAbove(double v) const
+// Every difference finite: no infinity in either group and none made by an overflow.
+bool ShiftDifferences::AllFinite() const
 {
-    double next = v;
-    bool found = false;
-    std::size_t j = 0;  // first b with x - b <= v
-    for (const auto& entry : a) {
-        const double x = entry.first;
-        while (j < b.size() && x - b[j].first > v) ++j;
-        if (j == 0) continue;
-        const double candidate = x - b[j - 1].first;
-        if (!found || candidate < next) next = candidate;
-        found = true;
+    return std::isfinite(a.front().first - b.back().first) && std::isfinite(a.back().first - b.front().first);
+}
+
+// As above, with counts that name the nearest differences: a bracket around one heavily tied
+// difference (values given to a few decimals) closes as soon as it holds no other, where halving
+// would go on to the last double; the count at the top of the bracket is known, not recounted.
+double ShiftDifferences::KthFinite(double k, double budget) const
+{
+    SelectionBracket bracket;
+    bracket.low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
+    bracket.high = a.back().first - b.front().first;
+    bracket.countHigh = total;
+    constexpr std::size_t kSample = 1 << 16;
+    std::mt19937_64 random(20250101);
+    for (int round = 0; round < 8 && !bracket.Settled() &&
+                        bracket.countHigh - bracket.countLow > std::max(8.0 * budget, 4.0 * kSample);
+         ++round) {
+        const double band = bracket.countHigh - bracket.countLow;
+        const std::vector<double> sample = SampleBracket(bracket.low, bracket.high, kSample, random);
+        const double fraction = (k - bracket.countLow) / band;
+        const double spread = 4.0 * std::sqrt(kSample * fraction * (1.0 - fraction)) + 4.0;
+        const double lowRank = std::floor(fraction * kSample - spread);
+        const double highRank = std::ceil(fraction * kSample + spread);
+        if (lowRank >= 0.0) {
+            const double candidate = sample[static_cast<std::size_t>(lowRank)];
+            if (candidate > bracket.low && candidate < bracket.high)
+                bracket.Narrow(CountNear(candidate), k);
+        }
+        if (highRank < static_cast<double>(kSample) && !bracket.Settled()) {
+            const double candidate = sample[static_cast<std::size_t>(highRank)];
+            if (candidate > bracket.low && candidate < bracket.high)
+                bracket.Narrow(CountNear(candidate), k);
+        }
+        if (bracket.countHigh - bracket.countLow > band / 2.0) break;  // the sample did not help; bisect
     }
-    return next;
+    return SelectWithNeighbours(
+        bracket, k, [this](double v) { return CountNear(v); },
+        [this](double l, double h, MemberList& out) { MembersIn(l, h, out); }, budget);
 }
 
 std::pair<double, double> ShiftDifferences::KthAndNext(double k) const
 {
     k = std::clamp(k, 1.0, total);
     const double kth = KthSmallest(k);
-    if (k >= total || CountAtMost(kth) >= k + 1.0) return {kth, kth};
-    return {kth, NextAbove(kth)};
+    if (k >= total) return {kth, kth};
+    const CountNearValue near = CountNear(kth);
+    if (near.count >= k + 1.0) return {kth, kth};
+    return {kth, near.hasAbove ? near.above : kth};
 }

@@ -20,19 +20,21 @@ public:
 
     // Total weight of the differences a - b <= v.
     double CountAtMost(double v) const;
+    // The same count with the differences nearest v (stattests/OrderStatisticSearch).
+    CountNearValue CountNear(double v) const;
     // The differences with lo < a - b <= hi.
     void MembersIn(double lo, double hi, MemberList& out) const;
     // The k-th smallest difference (1-based, by weight); k is clamped to [1, total weight]. The
     // search lists and sorts the last `budget` (by weight) candidates; below 0, a sixteenth of
     // the records.
     double KthSmallest(double k, double budget = -1.0) const;
-    // The smallest difference above v; v itself when none is.
-    double NextAbove(double v) const;
     // The k-th and the (k+1)-th smallest differences (k clamped as above), for one selection.
     std::pair<double, double> KthAndNext(double k) const;
     double TotalWeight() const { return total; }
 
 private:
+    bool AllFinite() const;
+    double KthFinite(double k, double budget) const;
     std::vector<double> SampleBracket(double low, double high, std::size_t size, std::mt19937_64& random) const;
 
     const Values& a;

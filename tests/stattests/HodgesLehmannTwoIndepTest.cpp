@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -96,6 +99,75 @@ TEST(ShiftDifferences, SampledBracketsFindTheSameOrderStatistics)
         for (std::size_t k : ks) {
             ASSERT_EQ(differences.KthSmallest(static_cast<double>(k), 0.0), all[k - 1]) << "k " << k;
             ASSERT_EQ(differences.KthSmallest(static_cast<double>(k)), all[k - 1]) << "k " << k;
+        }
+    }
+}
+
+// Ascending (value, weight) list of the given values, equal values merged.
+Values Merged(std::vector<std::pair<double, double>> v)
+{
+    std::sort(v.begin(), v.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    Values out;
+    for (const auto& e : v) {
+        if (!out.empty() && out.back().first == e.first) out.back().second += e.second;
+        else out.push_back(e);
+    }
+    return out;
+}
+
+Values GridValues(std::mt19937& rng, int count, double step, bool weighted)
+{
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::uniform_int_distribution<int> weight(1, weighted ? 3 : 1);
+    std::vector<std::pair<double, double>> v;
+    for (int i = 0; i < count; ++i) v.emplace_back(std::round(normal(rng) / step) * step, weight(rng));
+    return Merged(v);
+}
+
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Counts that name the nearest differences narrow the bracket to the members themselves; the
+// selected member must be the one plain bisection selects, to the bit (no -0 for a zero), on
+// values given to a few decimals (each nominal difference split over adjacent doubles), with
+// weights, -0 beside 0, and an infinite or overflowing largest difference (which take plain
+// bisection).
+TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(5);
+    struct Case {
+        const char* name;
+        Values a, b;
+    };
+    std::vector<Case> cases = {
+        {"three decimals", GridValues(rng, 700, 1e-3, false), GridValues(rng, 650, 1e-3, false)},
+        {"two decimals, weighted", GridValues(rng, 800, 1e-2, true), GridValues(rng, 500, 1e-2, true)},
+        {"one decimal, heavy ties", GridValues(rng, 900, 0.1, true), GridValues(rng, 700, 0.1, false)},
+        {"-0 beside 0", Merged({{-0.0, 2.0}, {0.0, 1.0}, {1e-300, 1.0}, {-2.5, 1.0}}),
+         Merged({{0.0, 1.0}, {-0.0, 3.0}, {2.5, 2.0}})},
+        {"one value each", Values{{0.3, 5.0}}, Values{{0.1, 2.0}}},
+        {"infinity above", Merged({{0.5, 2.0}, {kInf, 1.0}}), Merged({{0.0, 1.0}, {1.5, 2.0}})},
+        {"overflowing differences", Merged({{-1.7e308, 1.0}, {0.0, 1.0}, {1.7e308, 2.0}}),
+         Merged({{-1.5e308, 2.0}, {1.0, 1.0}})},
+    };
+    for (const Case& c : cases) {
+        const ShiftDifferences differences(c.a, c.b);
+        const std::vector<double> all = AllDifferences(c.a, c.b);
+        std::vector<std::size_t> ks = {1, 2, all.size() / 2, all.size() / 2 + 1, all.size() - 1, all.size()};
+        std::uniform_int_distribution<std::size_t> anyK(1, all.size());
+        for (int i = 0; i < 30; ++i) ks.push_back(anyK(rng));
+        for (std::size_t k : ks) {
+            k = std::clamp<std::size_t>(k, 1, all.size());
+            const auto kd = static_cast<double>(k);
+            const double bisected = SelectWithBracket(
+                std::nextafter(all.front(), -kInf), all.back(), kd, [&](double v) { return differences.CountAtMost(v); },
+                [&](double l, double h, MemberList& out) { differences.MembersIn(l, h, out); }, 0.0);
+            for (const double budget : {0.0, -1.0})
+                ASSERT_EQ(Bits(differences.KthSmallest(kd, budget)), Bits(bisected)) << c.name << " k " << k;
+            ASSERT_EQ(bisected, all[k - 1]) << c.name << " k " << k;
+            const auto [kth, next] = differences.KthAndNext(kd);
+            ASSERT_EQ(Bits(kth), Bits(bisected)) << c.name << " k " << k;
+            ASSERT_EQ(next, all[std::min(k, all.size() - 1)]) << c.name << " k " << k;
         }
     }
 }
