@@ -62,24 +62,19 @@ void ShiftDifferences::MembersIn(double lo, double hi, MemberList& out) const
 }
 
 // A uniform sample (by weight) of the differences in (low, high], sorted: per value x of the first
-// group the b with low < x - b <= high form one range b[first..last).
+// group the b with low < x - b <= high form one range b[first..last). The draws are sorted, so
+// one pass over the rows places them as it goes, with no per-row tables (three arrays of the
+// group's size, fresh pages on every call).
 std::vector<double> ShiftDifferences::SampleBracket(double low, double high, std::size_t size,
                                                     std::mt19937_64& random) const
 {
-    std::vector<std::size_t> first(a.size());
-    std::vector<std::size_t> last(a.size());
-    std::vector<double> cumulative(a.size());
     double running = 0.0;
     std::size_t f = 0;
     std::size_t l = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const double x = a[i].first;
+    for (const auto& [x, w] : a) {
         while (f < b.size() && x - b[f].first > high) ++f;
         while (l < b.size() && x - b[l].first > low) ++l;
-        first[i] = f;
-        last[i] = std::max(f, l);
-        running += a[i].second * (suffixWeight[first[i]] - suffixWeight[last[i]]);
-        cumulative[i] = running;
+        running += w * (suffixWeight[f] - suffixWeight[std::max(f, l)]);
     }
     std::uniform_real_distribution<double> uniform(0.0, running);
     std::vector<double> draws(size);
@@ -87,20 +82,31 @@ std::vector<double> ShiftDifferences::SampleBracket(double low, double high, std
     std::sort(draws.begin(), draws.end());
     std::vector<double> sample;
     sample.reserve(size);
-    std::size_t row = 0;
-    for (double u : draws) {
-        while (row + 1 < a.size() && cumulative[row] <= u) ++row;
-        const double before = row == 0 ? 0.0 : cumulative[row - 1];
-        // Weight of b[first..j] within the row: suffix[first] - suffix[j + 1], rising with j.
-        const double target = suffixWeight[first[row]] - (u - before) / a[row].second;
-        std::size_t lowIndex = first[row];
-        std::size_t highIndex = std::max(first[row], last[row] - 1);
-        while (lowIndex < highIndex) {
-            const std::size_t mid = lowIndex + (highIndex - lowIndex) / 2;
-            if (suffixWeight[mid + 1] < target) highIndex = mid;
-            else lowIndex = mid + 1;
+    std::size_t next = 0;
+    double before = 0.0;
+    f = 0;
+    l = 0;
+    for (std::size_t row = 0; row < a.size() && next < size; ++row) {
+        const auto [x, w] = a[row];
+        while (f < b.size() && x - b[f].first > high) ++f;
+        while (l < b.size() && x - b[l].first > low) ++l;
+        const std::size_t last = std::max(f, l);
+        const double cumulative = before + w * (suffixWeight[f] - suffixWeight[last]);
+        // A draw belongs to the first row whose cumulative weight exceeds it; the last row takes
+        // whatever rounding leaves over.
+        for (; next < size && (draws[next] < cumulative || row + 1 == a.size()); ++next) {
+            // Weight of b[first..j] within the row: suffix[first] - suffix[j + 1], rising with j.
+            const double target = suffixWeight[f] - (draws[next] - before) / w;
+            std::size_t lowIndex = f;
+            std::size_t highIndex = std::max(f, last - 1);
+            while (lowIndex < highIndex) {
+                const std::size_t mid = lowIndex + (highIndex - lowIndex) / 2;
+                if (suffixWeight[mid + 1] < target) highIndex = mid;
+                else lowIndex = mid + 1;
+            }
+            sample.push_back(x - b[lowIndex].first);
         }
-        sample.push_back(a[row].first - b[lowIndex].first);
+        before = cumulative;
     }
     std::sort(sample.begin(), sample.end());
     return sample;
