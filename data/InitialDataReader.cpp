@@ -55,13 +55,10 @@ MCStatus InitialDataReader::StoreRows(const RecordRun& run, std::size_t from, st
     if (from < to && count == 0 && blocks.empty()) width = run.width;
     while (from < to) {
         if (count == capacity) {
-            if (!arena) {
-                arena.reset(new (std::nothrow) BlockArena(static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1)));
-                if (!arena) return MCStatus::Error(kNoMemory);
-            }
-            const double* block = arena->NewBlock();
+            const std::size_t doubles = static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1);
+            double* block = new (std::nothrow) double[doubles];
             if (block == nullptr) return MCStatus::Error(kNoMemory);
-            blocks.push_back(block);
+            blocks.emplace_back(block);
             capacity += blockSize;
         }
         // The rest of the last block is one stretch of rows.

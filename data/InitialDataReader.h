@@ -14,7 +14,6 @@
 #include "algcore/MCVarList.h"
 #include "algcore/Record.h"
 #include "algcore/RecordIterator.h"
-#include "data/BlockArena.h"
 #include "data/FieldMissing.h"
 
 class InitialDataReader {
@@ -44,7 +43,7 @@ public:
         const auto i = static_cast<uint64_t>(index);
         const std::size_t block = blockShift >= 0 ? i >> blockShift : i / static_cast<uint64_t>(blockSize);
         const std::size_t slot = blockShift >= 0 ? i & blockMask : i % static_cast<uint64_t>(blockSize);
-        return blocks[block] + slot * width;
+        return blocks[block].get() + slot * width;
     }
     // Calls `visit` with the value of `field` of every stored record, in store order.
     template <class Visit>
@@ -52,7 +51,7 @@ public:
         int64_t left = count;
         for (const auto& block : blocks) {
             const int64_t records = std::min<int64_t>(left, blockSize);
-            const double* value = block + field;
+            const double* value = block.get() + field;
             for (int64_t i = 0; i < records; ++i, value += width) visit(*value);
             left -= records;
         }
@@ -64,7 +63,7 @@ public:
         int64_t left = count;
         for (const auto& block : blocks) {
             const int64_t records = std::min<int64_t>(left, blockSize);
-            const double* row = block;
+            const double* row = block.get();
             for (int64_t i = 0; i < records; ++i, row += width) visit(row);
             left -= records;
         }
@@ -85,8 +84,7 @@ private:
     // Copies rows [from, to) of `run` into the store.
     MCStatus StoreRows(const RecordRun& run, std::size_t from, std::size_t to);
 
-    std::unique_ptr<BlockArena> arena;  // owns the blocks; made when the width is known
-    std::vector<const double*> blocks;
+    std::vector<std::unique_ptr<double[]>> blocks;
     int64_t count = 0;
     int64_t capacity = 0;
     int32_t blockSize;
