@@ -125,6 +125,12 @@ double ShiftDifferences::KthSmallest(double k, double budget) const
     double low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
     double high = a.back().first - b.front().first;
     double countLow = 0.0;
+    // No double lies below an overflowed -inf difference: the bracket starts at -inf itself,
+    // excluded, with the weight there counted, not taken for none.
+    if (std::isinf(low)) {
+        countLow = CountAtMost(low);
+        if (countLow >= k) return low;
+    }
     double countHigh = total;
     constexpr std::size_t kSample = 1 << 16;
     std::mt19937_64 random(20250101);

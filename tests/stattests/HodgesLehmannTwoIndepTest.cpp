@@ -129,8 +129,8 @@ uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
 // Counts that name the nearest differences narrow the bracket to the members themselves; the
 // selected member must be the one plain bisection selects, to the bit (no -0 for a zero), on
 // values given to a few decimals (each nominal difference split over adjacent doubles), with
-// weights, -0 beside 0, and an infinite or overflowing largest difference (which take plain
-// bisection).
+// weights, -0 beside 0, and infinite or overflowing differences (which take plain bisection;
+// a smallest difference of -inf, as finite values near the largest double give, is a member too).
 TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -149,6 +149,9 @@ TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
         {"infinity above", Merged({{0.5, 2.0}, {kInf, 1.0}}), Merged({{0.0, 1.0}, {1.5, 2.0}})},
         {"overflowing differences", Merged({{-1.7e308, 1.0}, {0.0, 1.0}, {1.7e308, 2.0}}),
          Merged({{-1.5e308, 2.0}, {1.0, 1.0}})},
+        {"overflowing both ways", Merged({{-1e308, 1.0}, {1.0, 2.0}, {1e308, 1.0}}),
+         Merged({{-1.7e308, 1.0}, {2.5, 1.0}, {1.5e308, 3.0}})},
+        {"infinity below", Merged({{-kInf, 2.0}, {0.5, 1.0}}), Merged({{0.0, 1.0}, {1.5, 2.0}})},
     };
     for (const Case& c : cases) {
         const ShiftDifferences differences(c.a, c.b);
