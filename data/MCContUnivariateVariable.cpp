@@ -303,12 +303,14 @@ int64_t MCContUnivariateVariable::SkipWeighted(const NPARSortedIterator& sorted,
     return i;
 }
 
-// When the field's sorted view is wanted anyway (hinges) and so are the intervals, the range is
-// read from the view, and the one pass that follows does the moments and the intervals together.
+// When the field's sorted view is wanted anyway (for the hinges, or by a test that reads the
+// field in order) and so are the intervals, the range is read from the view, and the one pass
+// that follows does the moments and the intervals together.
 bool MCContUnivariateVariable::FuseIntervals(const InitialDataReader& store) {
-    if (!IsRequested(kStatIntervals) || !IsRequested(kStatHinges) || sortedSource == nullptr) return false;
+    SortCache* source = IsRequested(kStatHinges) && sortedSource != nullptr ? sortedSource : rangeSource;
+    if (!IsRequested(kStatIntervals) || source == nullptr) return false;
     if (!wanted.minimum || !wanted.maximum) return false;
-    const NPARSortedIterator* sorted = sortedSource->Lookup(fieldIndex);
+    const NPARSortedIterator* sorted = source->Lookup(fieldIndex);
     if (sorted == nullptr || static_cast<std::size_t>(fieldIndex) >= sorted->GetWidth()) return false;
     if (!RangeFromSorted(store, *sorted)) return false;
     bins.Prepare(minimum, maximum);

@@ -33,6 +33,9 @@ public:
     double GetLowerHinge() const { return lowerHinge; }
     double GetUpperHinge() const { return upperHinge; }
     const IntervalList& GetIntervals() const { return bins.Intervals(); }
+    // A cache that sorts this field for some other reader (a test's worker) whether or not the
+    // hinges are asked for; its view can give the range, as it does for the hinges.
+    void SetRangeSource(SortCache* cache) { rangeSource = cache; }
 
 private:
     // Which first-phase statistics are requested, kept at hand rather than looked up per value.
@@ -79,5 +82,6 @@ private:
     bool scaleSet = false;
     int32_t phase = 1;
     bool fused = false;  // the first pass also fills the intervals
+    SortCache* rangeSource = nullptr;
     FirstPhase wanted;
 };

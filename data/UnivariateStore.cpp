@@ -79,10 +79,23 @@ MCStatus UnivariateStore::EndAll(bool& again) {
     return status;
 }
 
+// A field that some worker reads in order is sorted in any case, so its accumulator may take
+// the range from that view.
+void UnivariateStore::OfferSortedRanges() {
+    if (sortCache == nullptr) return;
+    for (int32_t field : sortCache->GetKeys()) {
+        auto it = accumulators.find(field);
+        if (it == accumulators.end()) continue;
+        if (auto* continuous = dynamic_cast<MCContUnivariateVariable*>(it->second.get()))
+            continuous->SetRangeSource(sortCache);
+    }
+}
+
 MCStatus UnivariateStore::Run() {
     MCStatus status;
     const InitialDataReader* store = memo != nullptr ? memo->GetStore() : nullptr;
     if (store == nullptr || store->GetCount() == 0) return status;
+    OfferSortedRanges();
     bool again = true;
     while (status.IsOK() && again) {
         status = AddToAll(*store);

@@ -39,6 +39,7 @@ private:
     MCUnivariateVariable* Create(int32_t field) const;
     MCStatus AddToAll(const InitialDataReader& store);
     MCStatus EndAll(bool& again);
+    void OfferSortedRanges();
 
     NParMemoIterator* memo;
     int32_t weightIndex = -1;

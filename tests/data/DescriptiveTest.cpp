@@ -220,9 +220,9 @@ TEST(ContinuousDescriptives, HingesByJumpingMatchTheWalkThroughTheTracker) {
     }
 }
 
-// With hinges asked as well, the range is read from the sorted view and one pass fills moments
-// and intervals together; without, two passes over the store find them. Both must give the same
-// doubles, bit for bit: a NaN met first or later, -0 and 0 in both orders at either end,
+// With hinges asked as well, or with the field sorted for a test that reads it in order, the
+// range is read from the sorted view and one pass fills moments and intervals together; without,
+// two passes over the store find them. All must give the same doubles, bit for bit: a NaN met first or later, -0 and 0 in both orders at either end,
 // infinities, missing values first, ties at the maximum, weights of every kind, huge values.
 TEST(ContinuousDescriptives, RangeFromTheSortedViewGivesTheTwoPassResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -260,20 +260,25 @@ TEST(ContinuousDescriptives, RangeFromTheSortedViewGivesTheTwoPassResults) {
         for (std::size_t i = 0; i < c.x.size(); ++i) rows.push_back({c.x[i], 0.0, c.w.empty() ? 1.0 : c.w[i]});
         Described twoPasses(rows, !c.w.empty());
         ASSERT_TRUE(twoPasses.Ask(0, {kStatMeanStdDev, kStatIntervals}).Run().IsOK()) << c.name;
-        Described onePass(rows, !c.w.empty());
-        ASSERT_TRUE(onePass.Sort(0).Ask(0, {kStatAll}).Run().IsOK()) << c.name;
-        const UnivariateResults a = twoPasses.Results(), b = onePass.Results();
-        EXPECT_EQ(b.GetTotalN(0), a.GetTotalN(0)) << c.name;
-        EXPECT_EQ(bits(b.GetMinimum(0)), bits(a.GetMinimum(0))) << c.name << ": " << b.GetMinimum(0) << " " << a.GetMinimum(0);
-        EXPECT_EQ(bits(b.GetMaximum(0)), bits(a.GetMaximum(0))) << c.name << ": " << b.GetMaximum(0) << " " << a.GetMaximum(0);
-        EXPECT_EQ(bits(b.GetMean(0)), bits(a.GetMean(0))) << c.name;
-        EXPECT_EQ(bits(b.GetStdDev(0)), bits(a.GetStdDev(0))) << c.name;
-        const IntervalList& x = a.GetIntervals(0);
-        const IntervalList& y = b.GetIntervals(0);
-        ASSERT_EQ(y.size(), x.size()) << c.name;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            EXPECT_EQ(y[i].first, x[i].first) << c.name << ", interval " << i;
-            EXPECT_EQ(bits(y[i].second), bits(x[i].second)) << c.name << ", interval " << i;
+        Described withHinges(rows, !c.w.empty());
+        ASSERT_TRUE(withHinges.Sort(0).Ask(0, {kStatAll}).Run().IsOK()) << c.name;
+        Described keyed(rows, !c.w.empty());
+        ASSERT_TRUE(keyed.Sort(0).Ask(0, {kStatMeanStdDev, kStatIntervals}).Run().IsOK()) << c.name;
+        const UnivariateResults a = twoPasses.Results();
+        for (const auto& [route, b] : {std::pair{"hinges", withHinges.Results()}, std::pair{"sort key", keyed.Results()}}) {
+            const std::string where = c.name + " (" + route + ")";
+            EXPECT_EQ(b.GetTotalN(0), a.GetTotalN(0)) << where;
+            EXPECT_EQ(bits(b.GetMinimum(0)), bits(a.GetMinimum(0))) << where << ": " << b.GetMinimum(0) << " " << a.GetMinimum(0);
+            EXPECT_EQ(bits(b.GetMaximum(0)), bits(a.GetMaximum(0))) << where << ": " << b.GetMaximum(0) << " " << a.GetMaximum(0);
+            EXPECT_EQ(bits(b.GetMean(0)), bits(a.GetMean(0))) << where;
+            EXPECT_EQ(bits(b.GetStdDev(0)), bits(a.GetStdDev(0))) << where;
+            const IntervalList& x = a.GetIntervals(0);
+            const IntervalList& y = b.GetIntervals(0);
+            ASSERT_EQ(y.size(), x.size()) << where;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                EXPECT_EQ(y[i].first, x[i].first) << where << ", interval " << i;
+                EXPECT_EQ(bits(y[i].second), bits(x[i].second)) << where << ", interval " << i;
+            }
         }
     }
 }
