@@ -15,15 +15,14 @@ NPARWilcoxonPairs::NPARWilcoxonPairs(std::unique_ptr<MCSettings> settings_)
 
 void NPARWilcoxonPairs::AddDifference(double d, int64_t w)
 {
-    differences.emplace_back(d, static_cast<double>(w));
+    differences.Add(d, static_cast<double>(w));
 }
 
 void NPARWilcoxonPairs::ComputeStatistic()
 {
     const auto n = static_cast<double>(positiveCount + negativeCount);
-    result = SignedRankTest(differences, n, ranker);
-    // The differences are not needed once ranked; a large sample should not hold them to the end.
-    std::vector<std::pair<double, double>>().swap(differences);
+    // The differences are let go once ranked; a large sample should not hold them to the end.
+    result = differences.Test(n, ranker);
     if (n == 0.0) {
         // Every pair tied: no evidence against a zero median (the sign test says the same).
         result.z = 0.0;

@@ -10,6 +10,7 @@
 
 #include "stattests/NPARRank.h"
 #include "stattests/PairedDifferenceTest.h"
+#include "stattests/SignedDifferences.h"
 #include "stattests/SignedRankStatistic.h"
 
 class NPARWilcoxonPairs : public PairedDifferenceTest {
@@ -26,7 +27,7 @@ private:
     double DecidingSignificance() const override { return result.pTwoTailed; }
     void AddStatisticsTable(XMLElement& algorithm) const override;
 
-    std::vector<std::pair<double, double>> differences;
+    SignedDifferences differences;
     // Only rank sums are read, so the ranker keeps no per-value rank lists.
     NPARRank ranker{false};
     SignedRankResult result;

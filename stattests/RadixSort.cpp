@@ -69,6 +69,19 @@ void RadixSorter::SortByMagnitude(std::vector<std::pair<double, double>>& pairs)
     std::vector<std::pair<double, double>>().swap(pairSwap_);
 }
 
+// The bit pattern rotated left by one: the magnitude's bits (the sign bit cleared, a non-negative
+// double orders like its pattern) above the sign.
+void RadixSorter::SortBySignedMagnitude(std::vector<double>& values)
+{
+    const auto key = [](double d) { return std::rotl(std::bit_cast<uint64_t>(d), 1); };
+    if (UseComparisonSort(values.size())) {
+        std::stable_sort(values.begin(), values.end(), [&key](double a, double b) { return key(a) < key(b); });
+        return;
+    }
+    LsdSort(values, valueSwap_, key);
+    std::vector<double>().swap(valueSwap_);
+}
+
 void RadixSorter::SortByValue(std::vector<std::pair<double, double>>& pairs)
 {
     if (UseComparisonSort(pairs.size())) {

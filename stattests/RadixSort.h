@@ -14,11 +14,15 @@ public:
     void Sort(std::vector<double>& values);
     // Sorts (value, payload) pairs by the absolute value of `first`.
     void SortByMagnitude(std::vector<std::pair<double, double>>& pairs);
+    // Sorts `values` by absolute value, of equal magnitudes positive before negative (NaN must
+    // not occur).
+    void SortBySignedMagnitude(std::vector<double>& values);
     // Sorts (value, payload) pairs by `first`.
     void SortByValue(std::vector<std::pair<double, double>>& pairs);
 
 private:
     std::vector<uint64_t> keys_;
     std::vector<uint64_t> swap_;
+    std::vector<double> valueSwap_;
     std::vector<std::pair<double, double>> pairSwap_;
 };

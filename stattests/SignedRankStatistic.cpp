@@ -40,6 +40,26 @@ SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differen
     return SignedRankOfRanking(ranker, n);
 }
 
+SignedRankResult SignedRankTestOfUnits(std::vector<double>& differences, double n, NPARRank& ranker)
+{
+    const bool exact = static_cast<double>(differences.size()) <= SignedRankSums::kExactCases &&
+                       std::none_of(differences.begin(), differences.end(), [](double d) { return std::isnan(d); });
+    if (!exact) {
+        std::vector<std::pair<double, double>> pairs;
+        pairs.reserve(differences.size());
+        for (double d : differences)
+            pairs.emplace_back(d, 1.0);
+        std::vector<double>().swap(differences);
+        return SignedRankTest(pairs, n, ranker);
+    }
+    RadixSorter().SortBySignedMagnitude(differences);
+    SignedRankSums sums;
+    for (double d : differences)
+        sums.Add(std::fabs(d), 1, d > 0.0);
+    sums.Close();
+    return SignedRankOfSums(sums.PositiveRankSum(), sums.TieCorrectionSum(), n);
+}
+
 SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n)
 {
     const auto& groups = ranker.GetAllGroupStats();

@@ -21,6 +21,12 @@ struct SignedRankResult {
 // others are ranked by `ranker`, which is reset for it.
 SignedRankResult SignedRankTest(std::vector<std::pair<double, double>>& differences, double n, NPARRank& ranker);
 
+// The same for differences that each weigh one case, sorted in place by absolute value (of
+// equal magnitudes, positive ones first; their order cannot change exact sums). Beyond the cases
+// the sums take exactly, or with a NaN, they are ranked as (difference, 1) pairs in the order
+// given, as SignedRankTest would.
+SignedRankResult SignedRankTestOfUnits(std::vector<double>& differences, double n, NPARRank& ranker);
+
 // The statistic from a closed ranking of the absolute differences, the positive ones labelled
 // 1.0; n is the sum of the weights of the differences.
 SignedRankResult SignedRankOfRanking(const NPARRank& ranker, double n);

@@ -17,6 +17,7 @@
 #include "stattests/NPARRank.h"
 #include "stattests/SortedSignedRanks.h"
 #include "stattests/TieRule.h"
+#include "stattests/SignedDifferences.h"
 #include "stattests/SignedRankStatistic.h"
 
 namespace {
@@ -399,6 +400,58 @@ TEST(WilcoxonSRTest, SortedWalkRefusesWhatItCannotSumExactly)
     };
     for (const WalkCase& c : cases)
         EXPECT_FALSE(RankDistancesOfSorted(SortedView(c), 0, c.w.empty() ? -1 : 1, c.centre).usable) << c.name;
+}
+
+// Differences of one case each are kept bare and sorted by magnitude with positive before
+// negative; the pairs are sorted stably by magnitude alone. The sums must not see the difference,
+// bit for bit, whether there are few (a comparison sort) or many (the radix sort), with ties
+// across signs, infinities and values within the tie tolerance; a later weight other than one
+// turns the bare differences into pairs in their order.
+TEST(WilcoxonSRTest, BareUnitDifferencesRankAsPairs)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::mt19937 generator(17);
+    std::uniform_int_distribution<int> grid(-40, 40);
+    std::vector<double> many;
+    for (int i = 0; i < 5000; ++i) {
+        const int k = grid(generator);
+        many.push_back(k == 0 ? 1e-300 : k / 4.0 + (i % 7 == 0 ? k * 1e-16 : 0.0));
+    }
+    many.push_back(inf);
+    many.push_back(-inf);
+    const std::vector<std::vector<double>> cases = {
+        {1, 2, 3, 4, 5},
+        {2, -2, 3, -3, -3, 3, 1},
+        {-inf, inf, 1, -1, inf},
+        {1.0, -(1.0 + 1e-15), 1.0 + 2e-15, -1.0},
+        many,
+    };
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        for (const bool laterWeight : {false, true}) {
+            std::vector<std::pair<double, double>> pairs;
+            SignedDifferences bare;
+            for (double d : cases[c]) {
+                pairs.emplace_back(d, 1.0);
+                bare.Add(d, 1.0);
+            }
+            if (laterWeight) {
+                pairs.emplace_back(0.5, 3.0);
+                bare.Add(0.5, 3.0);
+            }
+            double n = 0.0;
+            for (const auto& [d, w] : pairs)
+                n += w;
+            NPARRank first(false), second(false);
+            const SignedRankResult expected = SignedRankTest(pairs, n, first);
+            const SignedRankResult got = bare.Test(n, second);
+            const std::string where = "case " + std::to_string(c) + (laterWeight ? ", then a weight of 3" : "");
+            EXPECT_EQ(bits(got.positiveRankSum), bits(expected.positiveRankSum)) << where;
+            EXPECT_EQ(bits(got.standardError), bits(expected.standardError)) << where;
+            EXPECT_EQ(bits(got.z), bits(expected.z)) << where;
+            EXPECT_EQ(bits(got.pTwoTailed), bits(expected.pTwoTailed)) << where;
+        }
+    }
 }
 
 TEST(WilcoxonSRTest, SmallSignificanceKeepsItsDigits)
