@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/InitialDataReader.h"
+#include "data/RunningRange.h"
 #include "data/SortCache.h"
 
 namespace {
@@ -106,8 +107,8 @@ void MCContUnivariateVariable::SetScale(int exponent) {
 }
 
 void MCContUnivariateVariable::AddRange(double x) {
-    if (MCMV::IsMissing(minimum) || minimum > x) minimum = x;
-    if (MCMV::IsMissing(maximum) || x > maximum) maximum = x;
+    running_range::TakeMinimum(minimum, x);
+    running_range::TakeMaximum(maximum, x);
 }
 
 void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) {
@@ -116,8 +117,8 @@ void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) 
         return;
     }
     if (wanted.moments) AddMoments(x, w);
-    if (wanted.minimum && (MCMV::IsMissing(minimum) || minimum > x)) minimum = x;
-    if (wanted.maximum && (MCMV::IsMissing(maximum) || x > maximum)) maximum = x;
+    if (wanted.minimum) running_range::TakeMinimum(minimum, x);
+    if (wanted.maximum) running_range::TakeMaximum(maximum, x);
     totalN += w;
 }
 
@@ -175,8 +176,8 @@ void MCContUnivariateVariable::PassOver(const InitialDataReader& store, ValueOf 
     store.ForEachRow([&](const double* row) {
         if (!valueOf(row, x, w)) return;
         if (asked.moments) AddMoments(x, w);
-        if (asked.minimum && (MCMV::IsMissing(minimum) || minimum > x)) minimum = x;
-        if (asked.maximum && (MCMV::IsMissing(maximum) || x > maximum)) maximum = x;
+        if (asked.minimum) running_range::TakeMinimum(minimum, x);
+        if (asked.maximum) running_range::TakeMaximum(maximum, x);
         totalN += w;
     });
 }

@@ -9,6 +9,7 @@
 #include "algcore/MCMV.h"
 #include "algcore/Record.h"
 #include "data/MCContUnivariateVariable.h"
+#include "data/RunningRange.h"
 
 class DistributionParameters {
 public:
@@ -43,10 +44,8 @@ private:
     // values stays), so that a test that needs only the range makes no accumulator at all.
     void AddToRange(double x)
     {
-        if (MCMV::IsMissing(sampleMinimum) || sampleMinimum > x)
-            sampleMinimum = x;
-        if (MCMV::IsMissing(sampleMaximum) || x > sampleMaximum)
-            sampleMaximum = x;
+        running_range::TakeMinimum(sampleMinimum, x);
+        running_range::TakeMaximum(sampleMaximum, x);
     }
 
     // Mean and standard deviation, when asked for.
