@@ -62,6 +62,7 @@ TWO_FIELD_JOBS = {
     "mann_whitney": ["--independent", "x", "--group", "g2", "--tests", "IMannWhitneyU"],
     "kruskal": ["--independent", "x", "--group", "g", "--tests", "IKruskalWallis"],
     "hodges_lehmann_2": ["--independent", "x", "--group", "g2", "--tests", "IHodgesLehmannEstimateIndependent"],
+    "friedman": ["--related", "x,y", "--tests", "RFriedmansTwoWayByRanks"],
 }
 
 
@@ -69,7 +70,9 @@ def parameter_document(entries):
     return ONE_SAMPLE_HEAD + "".join(ENTRIES[e] for e in entries) + "</parameters>\n"
 
 
-def make_data(path, rows):
+def columns(rows):
+    """The file's columns as arrays; x and y rounded to the six decimals the file holds, so that
+    parsing the file gives these very doubles (k / 10^6 correctly rounded either way)."""
     import numpy as np
 
     rng = np.random.default_rng(SEED)
@@ -77,6 +80,13 @@ def make_data(path, rows):
     y = np.round(rng.exponential(1.0, rows), 6)
     g = np.array(list("ABCDE"))[rng.integers(0, 5, rows)]
     g2 = np.array(["u", "v"])[rng.integers(0, 2, rows)]
+    return x, y, g, g2
+
+
+def make_data(path, rows):
+    import numpy as np
+
+    x, y, g, g2 = columns(rows)
     chunk = 1_000_000
     with open(path + ".tmp", "w") as out:
         out.write("x,y,g,g2\n")
@@ -89,7 +99,6 @@ def make_data(path, rows):
             out.write("\n".join(lines.tolist()))
             out.write("\n")
     os.replace(path + ".tmp", path)
-    np.save(path + ".x.npy", x)
 
 
 # Runs the command from a small interpreter of its own: a child started straight from this process
@@ -126,18 +135,26 @@ def sort_seconds(build, rows):
             statistics.median(b["cpu_time"] for b in runs) / 1000.0)
 
 
-def scipy_seconds(data, repeat):
+def scipy_seconds(rows, repeat, jobs):
+    """SciPy's computation time for the jobs it has a counterpart of, the data already in memory.
+    Friedman has none here: SciPy's test wants three or more related samples."""
     try:
-        import numpy as np
         from scipy import stats
     except ImportError:
         return {}
-    x = np.load(data + ".x.npy")
+    x, y, g, g2 = columns(rows)
+    halves = [x[g2 == level] for level in "uv"]
+    fifths = [x[g == level] for level in "ABCDE"]
     timings = {}
     tests = {
         "wilcoxon": lambda: stats.wilcoxon(x, correction=False, method="approx"),
         "ks_normal": lambda: stats.kstest(x, "norm", method="asymp"),
+        "wilcoxon_pairs": lambda: stats.wilcoxon(x, y, correction=False, method="approx"),
+        "mann_whitney": lambda: stats.mannwhitneyu(*halves, use_continuity=False, method="asymptotic"),
+        "kruskal": lambda: stats.kruskal(*fifths),
     }
+    wanted = set(jobs) | ({"wilcoxon"} if "family" in jobs else set())
+    tests = {name: test for name, test in tests.items() if name in wanted}
     for name, test in tests.items():
         times = []
         for _ in range(repeat):
@@ -160,14 +177,14 @@ def main():
 
     os.makedirs(args.workdir, exist_ok=True)
     data = os.path.join(args.workdir, "data_%d.csv" % args.rows)
-    if not os.path.exists(data) or not os.path.exists(data + ".x.npy"):
+    if not os.path.exists(data):
         print("writing %s ..." % data, flush=True)
         make_data(data, args.rows)
     npar = args.npar or os.path.join(args.build, "bin", "npar")
     out = os.path.join(args.workdir, "out")
 
     sort = sort_seconds(args.build, args.rows)
-    scipy = scipy_seconds(data, args.repeat)
+    scipy = scipy_seconds(args.rows, args.repeat, args.jobs.split(","))
     print("rows %d, file %.0f MB, one std::sort of %d doubles: %.3f s wall, %.3f s CPU" %
           ((args.rows, os.path.getsize(data) / 1e6, args.rows) + sort))
     for name, seconds in scipy.items():
