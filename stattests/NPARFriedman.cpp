@@ -20,20 +20,6 @@ std::vector<std::string> Formatted(const std::vector<int32_t>& values)
     return cells;
 }
 
-// Sorts the (value, weight) entries and sums the weights of equal values.
-IntervalList DistinctValueCounts(std::vector<std::pair<double, int64_t>>& entries)
-{
-    std::sort(entries.begin(), entries.end());
-    IntervalList counts;
-    for (const auto& [value, weight] : entries) {
-        if (!counts.empty() && counts.back().second == value)
-            counts.back().first += weight;
-        else
-            counts.emplace_back(weight, value);
-    }
-    return counts;
-}
-
 }  // namespace
 
 NPARFriedman::NPARFriedman(std::unique_ptr<MCSettings> settings_)
@@ -72,7 +58,7 @@ MCStatus NPARFriedman::Initialize()
         if (Failed())
             return status;
         main.Reset(fieldIndices);
-        fieldValues.assign(fieldIndices.size(), {});
+        fieldValues.assign(fieldIndices.size(), DistinctValueCounts(weightIndex >= 0));
         passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size()) : 1;
     } else if (phase == kStepwiseSetUp) {
         StartStepwise();
@@ -92,7 +78,7 @@ MCStatus NPARFriedman::ProcessRecord(const Record* record)
     if (phase == kMainPass) {
         main.AddCase(*record, w);
         for (std::size_t j = 0; j < fieldIndices.size(); ++j)
-            fieldValues[j].emplace_back((*record)[static_cast<std::size_t>(fieldIndices[j])], w);
+            fieldValues[j].Add((*record)[static_cast<std::size_t>(fieldIndices[j])], w);
     } else if (phase == kStepwisePass) {
         for (FriedmanRankSums& candidate : candidates)
             candidate.AddCase(*record, w);
@@ -126,10 +112,9 @@ void NPARFriedman::EndMainPass()
     statistic = main.Statistic();
     pValue = main.Significance();
     valueCounts.clear();
-    for (auto& entries : fieldValues) {
-        valueCounts.push_back(DistinctValueCounts(entries));
-        std::vector<std::pair<double, int64_t>>().swap(entries);
-    }
+    for (DistinctValueCounts& values : fieldValues)
+        valueCounts.push_back(values.Finish());
+    fieldValues.clear();
     phase = kFinished;
     request.DropUnlessThreeSamples(static_cast<int64_t>(fieldIndices.size()), variant.cancelled, *this);
     if (request.pairwise)

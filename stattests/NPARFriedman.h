@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DescriptiveTypes.h"
+#include "stattests/DistinctValueCounts.h"
 #include "stattests/FriedmanRankSums.h"
 #include "stattests/ComparisonRequest.h"
 #include "stattests/NPARTest.h"
@@ -80,7 +81,7 @@ private:
     std::vector<double> meanRanks;
     // Per field, the (value, whole weight) of every case, reduced to distinct values at the end
     // of the main pass; a map per field would cost an allocation for every distinct value.
-    std::vector<std::vector<std::pair<double, int64_t>>> fieldValues;
+    std::vector<DistinctValueCounts> fieldValues;
     std::vector<IntervalList> valueCounts;
     std::vector<PairComparison> pairs;
     StepwiseSearch search;

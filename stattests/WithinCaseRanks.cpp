@@ -16,9 +16,32 @@ void WithinCaseRanks::InsertionSort(const std::vector<double>& values)
     }
 }
 
+// Two related fields are the commonest case: one comparison and one tie check, with the ranks and
+// tie term the general walk gives (1 and 2, or 1.5 twice and 2^3 - 2).
+void WithinCaseRanks::RankPair(const std::vector<double>& values)
+{
+    const bool swapped = values[0] > values[1];
+    const double low = values[swapped ? 1 : 0];
+    const double high = values[swapped ? 0 : 1];
+    ranks_.resize(2);
+    if (tie_rule::Ties(low, high)) {
+        ranks_[0] = 1.5;
+        ranks_[1] = 1.5;
+        tieTerm_ = 6.0;
+    } else {
+        ranks_[swapped ? 1 : 0] = 1.0;
+        ranks_[swapped ? 0 : 1] = 2.0;
+        tieTerm_ = 0.0;
+    }
+}
+
 void WithinCaseRanks::Rank(const std::vector<double>& values)
 {
     const std::size_t k = values.size();
+    if (k == 2) {
+        RankPair(values);
+        return;
+    }
     order_.resize(k);
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     const auto byValue = [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; };

@@ -21,6 +21,7 @@ public:
 private:
     static constexpr std::size_t kInsertionSortLimit = 16;
     void InsertionSort(const std::vector<double>& values);
+    void RankPair(const std::vector<double>& values);
 
     std::vector<std::size_t> order_;
     std::vector<double> ranks_;

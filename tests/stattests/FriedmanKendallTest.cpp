@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "RelatedFieldsFixture.h"
 #include "stattests/WithinCaseRanks.h"
@@ -126,6 +127,36 @@ TEST(FriedmanKendallTest, WithinCaseRanksMatchMidRanks)
     EXPECT_EQ(ranks.Rank(1), 18.5);
     EXPECT_EQ(ranks.Rank(19), 1.0);
     EXPECT_EQ(ranks.TieTerm(), 9.0 * 6.0);
+}
+
+// Two values take their own path; it must rank as the general walk does, ties judged by the
+// shared rule (relative tolerance), either order.
+TEST(FriedmanKendallTest, WithinCaseRanksOfTwoValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double a, b;
+        double rankA, rankB, tieTerm;
+    };
+    const Case cases[] = {
+        {1.0, 2.0, 1.0, 2.0, 0.0},        {2.0, 1.0, 2.0, 1.0, 0.0},
+        {3.0, 3.0, 1.5, 1.5, 6.0},        {-0.0, 0.0, 1.5, 1.5, 6.0},
+        {1.0, 1.0 + 1e-15, 1.5, 1.5, 6.0}, {1.0 + 1e-13, 1.0, 2.0, 1.0, 0.0},
+        {inf, inf, 1.5, 1.5, 6.0},        {-inf, 5.0, 1.0, 2.0, 0.0},
+    };
+    WithinCaseRanks ranks;
+    for (const Case& c : cases) {
+        ranks.Rank({c.a, c.b});
+        EXPECT_EQ(ranks.Ranks(), (std::vector<double>{c.rankA, c.rankB})) << c.a << " " << c.b;
+        EXPECT_EQ(ranks.TieTerm(), c.tieTerm) << c.a << " " << c.b;
+        // The general walk, given a third value beyond the pair, ranks the pair the same way.
+        const bool thirdBelow = c.a == inf || c.b == inf;
+        const double shift = thirdBelow ? 1.0 : 0.0;
+        ranks.Rank({c.a, c.b, thirdBelow ? -inf : inf});
+        EXPECT_EQ(ranks.Rank(0), c.rankA + shift) << c.a << " " << c.b;
+        EXPECT_EQ(ranks.Rank(1), c.rankB + shift) << c.a << " " << c.b;
+        EXPECT_EQ(ranks.TieTerm(), c.tieTerm) << c.a << " " << c.b;
+    }
 }
 
 // p = 2 P(Z > |z|) written out with the complementary error function.

@@ -1,0 +1,97 @@
+#include "stattests/DistinctValueCounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    double value;
+    int64_t weight;
+};
+
+// An independent tally: a map under the usual order, where -0 and 0 are one key; that entry is
+// written -0 whenever a -0 was among its values.
+IntervalList Tally(const std::vector<Entry>& entries)
+{
+    std::map<double, int64_t> counts;
+    bool negativeZero = false;
+    for (const Entry& e : entries) {
+        counts[e.value] += e.weight;
+        negativeZero = negativeZero || (e.value == 0.0 && std::signbit(e.value));
+    }
+    IntervalList list;
+    for (const auto& [value, weight] : counts)
+        list.emplace_back(weight, value == 0.0 && negativeZero ? -0.0 : value);
+    return list;
+}
+
+std::vector<Entry> Sample(std::size_t n, bool weighted, uint64_t seed)
+{
+    const double specials[] = {0.0, -0.0, DBL_MIN / 8, -DBL_MAX, DBL_MAX, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), 1.0, -1.0};
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> normal(0.0, 100.0);
+    std::uniform_int_distribution<int64_t> weight(1, 2147483647);
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = i % 5 == 0 ? specials[(i / 5) % std::size(specials)] : normal(random);
+        if (i % 3 == 0)
+            v = std::round(v / 10.0);  // long runs of equal values
+        entries[i] = {v, weighted ? weight(random) : 1};
+    }
+    return entries;
+}
+
+void ExpectSame(const IntervalList& expected, const IntervalList& got)
+{
+    ASSERT_EQ(expected.size(), got.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, got[i].first) << "entry " << i;
+        EXPECT_EQ(std::signbit(expected[i].second), std::signbit(got[i].second)) << "entry " << i;
+        EXPECT_EQ(expected[i].second, got[i].second) << "entry " << i;
+    }
+}
+
+// Sizes on both sides of the sorts' switch to a comparison sort, with and without weights (up
+// to the largest weight a record may carry), over infinities, subnormals, -0 beside 0 and ties.
+TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
+{
+    for (bool weighted : {false, true}) {
+        for (std::size_t n : {0, 1, 2, 7, 511, 512, 5000, 200000}) {
+            const std::vector<Entry> entries = Sample(n, weighted, n + (weighted ? 1 : 0));
+            DistinctValueCounts counts(weighted);
+            for (const Entry& e : entries)
+                counts.Add(e.value, e.weight);
+            SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : ""));
+            ExpectSame(Tally(entries), counts.Finish());
+        }
+    }
+}
+
+// Zeros alone: one entry, -0 if any zero was negative, whichever came first.
+TEST(DistinctValueCountsTest, ZerosOfBothSignsAreOneValue)
+{
+    struct Case {
+        std::vector<double> values;
+        bool negative;
+    };
+    const Case cases[] = {{{0.0, 0.0}, false}, {{-0.0, -0.0}, true}, {{0.0, -0.0}, true}, {{-0.0, 0.0, 0.0}, true}};
+    for (const Case& c : cases) {
+        DistinctValueCounts counts;
+        for (double v : c.values)
+            counts.Add(v, 1);
+        const IntervalList list = counts.Finish();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].first, static_cast<int64_t>(c.values.size()));
+        EXPECT_EQ(std::signbit(list[0].second), c.negative);
+    }
+}
+
+}  // namespace
