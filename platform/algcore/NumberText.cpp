@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GeneralFormat.h"
+
 namespace {
 
 std::string FormatGeneral15(double value) {
     char buffer[64];
+    if (const std::size_t length = FormatShortGeneral15(value, buffer)) return std::string(buffer, length);
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     return std::string(buffer, result.ptr);
 }

@@ -2,9 +2,11 @@
 
 #include <clocale>
 #include <sstream>
+#include <string>
 
 #include "algcore/NumberText.h"
 #include "algcore/XMLElement.h"
+#include "algcore/XmlEscape.h"
 
 namespace {
 
@@ -22,6 +24,35 @@ TEST(XMLElement, WritesAttributesInOrderAndEscapesText) {
               "<Table name=\"a&amp;b&lt;c&gt;&quot;d&quot;\" count=\"3\" value=\"0.1\">\n"
               "  <Row>x;y</Row>\n"
               "</Table>\n");
+}
+
+// Every byte, alone, first, last and inside runs of ordinary text, against its expected form.
+TEST(XmlEscape, EveryByteInAndAroundRuns) {
+    const auto expected = [](unsigned char c) -> std::string {
+        switch (c) {
+            case '&': return "&amp;";
+            case '<': return "&lt;";
+            case '>': return "&gt;";
+            case '"': return "&quot;";
+            case '\'': return "&apos;";
+            case '\n': return "&#xA;";
+            case '\r': return "&#xD;";
+            case '\t': return "&#x9;";
+            default: return c < 0x20 ? "\xEF\xBF\xBD" : std::string(1, static_cast<char>(c));
+        }
+    };
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        const std::string one(1, static_cast<char>(c));
+        for (const std::string& prefix : {std::string(), std::string("12;3.5")}) {
+            for (const std::string& suffix : {std::string(), std::string(";-0.25")}) {
+                std::string out = "kept";
+                AppendEscapedXml(out, prefix + one + suffix + one);
+                EXPECT_EQ(out, "kept" + prefix + expected(c) + suffix + expected(c)) << "byte " << b;
+            }
+        }
+    }
+    EXPECT_EQ(EscapeXML(""), "");
 }
 
 TEST(ReplaceSep, FormatsWithAPointWhateverTheLocale) {
