@@ -15,7 +15,12 @@ namespace {
 template <class Entries, class ValueOf, class WeightOf>
 IntervalList MergeEqual(const Entries& sorted, std::size_t n, ValueOf valueOf, WeightOf weightOf)
 {
+    // Counted first: millions of distinct values would otherwise be copied as the list grows.
+    std::size_t distinct = n > 0 ? 1 : 0;
+    for (std::size_t i = 1; i < n; ++i)
+        distinct += valueOf(sorted, i) != valueOf(sorted, i - 1) ? 1 : 0;
     IntervalList counts;
+    counts.reserve(distinct);
     for (std::size_t i = 0; i < n; ++i) {
         const double value = valueOf(sorted, i);
         if (!counts.empty() && counts.back().second == value) {
