@@ -4,11 +4,11 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "algcore/NumberText.h"
 #include "host/input/ByteBlocks.h"
 #include "cfapi/cf_api.h"
 #include "host/cli/HostError.h"
 #include "host/input/CsvTable.h"
+#include "host/input/ShortDecimal.h"
 #include "host/input/Utf8.h"
 
 namespace {
@@ -34,6 +34,7 @@ private:
     const char* data_;
     std::size_t size_;
     std::size_t pos_;
+    std::size_t recordStart_ = 0;
     std::uint64_t line_ = 1;
     std::size_t lineStart_;
     std::size_t checkedEnd_;
@@ -107,6 +108,7 @@ private:
     void ReadRecord(ParsedRange& out, std::vector<CellMode>& modes);
     bool SkipPlainRest(std::size_t fields);
     void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool quoted) const;
+    void TurnToTexts(ParsedColumn& column, CellMode& mode) const;
 
     void CheckChunk();
     void CheckRest() {
@@ -186,16 +188,24 @@ void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, b
     const bool missing = IsMissing(text, quoted);
     if (mode == CellMode::Number) {
         double value = CF_SYSMIS;
-        if (missing || ParseNumber(text, value, setup_.decimal)) {
+        if (missing || ParseCellNumber(text, value, setup_.decimal)) {
             column.numbers.push_back(value);
             return;
         }
-        column.notNumbers = true;
-        column.numbers = {};
-        mode = CellMode::Skip;
-    } else if (mode == CellMode::Text) {
-        column.codes.push_back(missing ? -1 : column.texts.Add(text));
+        TurnToTexts(column, mode);
     }
+    if (mode == CellMode::Text) column.codes.push_back(missing ? -1 : column.texts.Add(text));
+}
+
+// A number column met a cell that is no number: it is read as texts from this record on, in the
+// same pass; the records before are read again once the range is done (their texts were not kept).
+void Parser::TurnToTexts(ParsedColumn& column, CellMode& mode) const {
+    column.notNumbers = true;
+    column.textsFrom = column.numbers.size();
+    column.textsFromOffset = recordStart_;
+    column.codes.reserve(column.numbers.capacity() - column.numbers.size());
+    column.numbers = {};
+    mode = CellMode::Text;
 }
 
 // What one byte of the rest of a record means for SkipPlainRest.
@@ -246,6 +256,7 @@ bool Parser::SkipPlainRest(std::size_t fields) {
 
 void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
     const std::uint64_t recordLine = line_;
+    recordStart_ = pos_;
     const std::size_t count = modes.size();
     // Fields from here on are all skipped: their bytes are only counted over.
     std::size_t skippedFrom = count;
@@ -288,6 +299,7 @@ void Parser::CheckChunk() {
 
 ParsedRange Parser::Records(std::vector<CellMode> modes, std::size_t stop, std::size_t rowsHint) {
     ParsedRange out;
+    out.begin = pos_;
     out.columns.resize(modes.size());
     for (std::size_t c = 0; c < modes.size(); ++c) {
         out.columns[c].mode = modes[c];

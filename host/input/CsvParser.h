@@ -19,7 +19,11 @@ enum class CellMode : std::uint8_t { Skip, Number, Text };
 
 struct ParsedColumn {
     CellMode mode = CellMode::Skip;
-    bool notNumbers = false;  // Number: a cell was no number, so the column is read again as texts
+    // Number: a cell was no number, so the column holds texts from that record on, and the
+    // `textsFrom` records before it (those starting before `textsFromOffset`) are read again.
+    bool notNumbers = false;
+    std::size_t textsFrom = 0;
+    std::size_t textsFromOffset = 0;
     std::vector<double> numbers;
     std::vector<std::int32_t> codes;
     TextDictionary texts;
@@ -34,6 +38,7 @@ struct CsvFault {
 
 struct ParsedRange {
     std::vector<ParsedColumn> columns;
+    std::size_t begin = 0;        // where the range's first record starts
     RowLines lines;               // relative to the range's first line
     std::size_t end = 0;          // where the next record would start
     std::uint64_t endLine = 1;    // its line, relative

@@ -11,6 +11,8 @@
 #include "host/cli/HostError.h"
 #include "host/input/CsvParser.h"
 #include "host/input/CsvSource.h"
+#include "host/input/RangeTexts.h"
+#include "host/input/SideBySide.h"
 #include "host/input/Utf8.h"
 
 namespace {
@@ -83,18 +85,9 @@ std::vector<ParsedRange> ParseBody(const ParseSetup& setup, const std::vector<Ce
     const std::size_t rows = RowsHint(text, begin, text.size(), modes.size());
     const std::size_t split = SplitPoint(text, begin, choice);
     if (split != std::string_view::npos) {
-        ParsedRange second;
-        std::exception_ptr error;
-        std::thread worker([&] {
-            try {
-                second = ParseRecords(setup, modes, split, text.size(), text.size(), RowsHint(text, split, text.size(), modes.size()));
-            } catch (...) {
-                error = std::current_exception();
-            }
-        });
-        ParsedRange first = ParseRecords(setup, modes, begin, split, split, rows);
-        worker.join();
-        if (error) std::rethrow_exception(error);
+        ParsedRange first, second;
+        RunSideBySide([&] { first = ParseRecords(setup, modes, begin, split, split, rows); },
+                      [&] { second = ParseRecords(setup, modes, split, text.size(), text.size(), RowsHint(text, split, text.size(), modes.size())); });
         const bool firstStopped = first.fault || first.cancelled || first.textFault != std::string_view::npos;
         if (firstStopped || first.end == split) {
             std::vector<ParsedRange> ranges;
@@ -129,17 +122,10 @@ void ThrowFirstFault(const std::vector<ParsedRange>& ranges, const CsvSource& so
 
 void Append(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
-void AppendTexts(ParsedColumn& to, const ParsedColumn& from) {
-    std::vector<std::int32_t> remap(from.texts.Size());
-    for (std::size_t id = 0; id < remap.size(); ++id) remap[id] = to.texts.Add(from.texts.Text(static_cast<std::int32_t>(id)));
-    to.codes.reserve(to.codes.size() + from.codes.size());
-    for (const std::int32_t code : from.codes) to.codes.push_back(code < 0 ? -1 : remap[static_cast<std::size_t>(code)]);
-}
-
-// Joins the ranges column by column: numbers in order, texts with the second range's new texts
-// after the first's, so the first-seen order is the file's. Returns the columns to read as texts.
-std::vector<std::size_t> Join(std::vector<ParsedRange>& ranges, CsvTable& table, std::vector<CsvColumn>& columns, std::uint64_t bodyLine) {
-    std::vector<std::size_t> again;
+// Joins the ranges column by column (number columns that met a text already made text columns):
+// numbers in order, texts with the second range's new texts after the first's, so the first-seen
+// order is the file's.
+void Join(std::vector<ParsedRange>& ranges, CsvTable& table, std::vector<CsvColumn>& columns, std::uint64_t bodyLine) {
     ParsedRange& first = ranges.front();
     std::uint64_t lineOffset = bodyLine - 1;
     for (const ParsedRange& range : ranges) {
@@ -151,19 +137,16 @@ std::vector<std::size_t> Join(std::vector<ParsedRange>& ranges, CsvTable& table,
         CsvColumn& kept = columns[c];
         for (std::size_t r = 1; r < ranges.size(); ++r) {
             const ParsedColumn& more = ranges[r].columns[c];
-            column.notNumbers = column.notNumbers || more.notNumbers;
-            if (column.mode == CellMode::Number && !column.notNumbers) Append(column.numbers, more.numbers);
-            if (column.mode == CellMode::Text) AppendTexts(column, more);
+            if (column.mode == CellMode::Number) Append(column.numbers, more.numbers);
+            if (column.mode == CellMode::Text) AppendCodes(column, more, more.codes.size());
             ranges[r].columns[c] = ParsedColumn{};
         }
-        if (column.mode == CellMode::Number && column.notNumbers) again.push_back(c);
-        else if (column.mode == CellMode::Number) kept.kind = ColumnKind::Numbers;
+        if (column.mode == CellMode::Number) kept.kind = ColumnKind::Numbers;
         else if (column.mode == CellMode::Text) kept.kind = ColumnKind::Texts;
         kept.numbers = std::move(column.numbers);
         kept.codes = std::move(column.codes);
         kept.texts = std::move(column.texts);
     }
-    return again;
 }
 
 CsvTable ReadTable(std::shared_ptr<CsvSource> source, const std::string& fileName, const CsvFormat& format, const CsvColumnChoice& choice) {
@@ -186,19 +169,18 @@ CsvTable ReadTable(std::shared_ptr<CsvSource> source, const std::string& fileNam
 
     std::vector<ParsedRange> ranges = ParseBody(setup, Modes(header, choice), header, choice);
     ThrowFirstFault(ranges, *source, fileName);
+    TurnColumnsToTexts(setup, ranges);
     std::vector<CsvColumn> columns(header.names.size());
-    std::vector<std::size_t> again = Join(ranges, table, columns, header.bodyLine);
+    Join(ranges, table, columns, header.bodyLine);
     ranges.clear();
     table.names = header.names;
     if (header.rowLabels) {
         table.rowLabels = std::move(columns.front());
         columns.erase(columns.begin());
         table.names.erase(table.names.begin());
-        for (std::size_t& c : again) --c;
     }
     table.columns = std::move(columns);
     table.source = std::move(source);
-    ReadColumnsAsTexts(table, again);
     return table;
 }
 

@@ -20,7 +20,8 @@
 //
 // A file is mapped and read once, front to back, keeping only the columns chosen; a large one is
 // read in two halves at once (split at a line break, and read again in one piece should a quoted
-// field span the split), which gives the same table.
+// field span the split), which gives the same table. A column kept as numbers that meets a cell
+// that is no number is kept as texts from there on; only the records before it are read again.
 
 #include <string>
 #include <string_view>

@@ -193,6 +193,46 @@ TEST(CsvReading, StopsWhenCancelled) {
     EXPECT_THROW(ParseCsvText("a,b\n" + Repeat("1,2\n", 100), "h.csv", {}, choice), ReadCancelled);
 }
 
+// A number column that meets a text keeps reading on as texts; the records before are read again.
+// Whatever the place of the first text (first record, late, only in the second half, in both), the
+// column is the one reading it as texts from the start gives: same dictionary order, same codes.
+TEST(CsvReading, ColumnsTurningToTextsGiveWhatReadingThemAsTextsGives) {
+    struct TurnCase {
+        const char* what;
+        std::string csv;
+        CsvFormat format;
+    };
+    const TurnCase cases[] = {
+        {"texts from the first record", "x,g\n" + Repeat("1,u\n2,v\n", 8), {}},
+        {"a late text after numbers written two ways",
+         "x,g\n" + Repeat("1,1.50\n2,\n3,1.5\n4,NA\n", 3) + "5,w\n6,1.50\n7,2\n" + Repeat("8,1.5\n", 6), {}},
+        {"a text only in the second half", "g,x\n" + Repeat("3,1\n\"4\",2\n", 8) + "z,3\n" + Repeat("4,1\n", 3), {}},
+        {"texts in both halves at other records", "g,x\n" + Repeat("1,1\n", 3) + "a,1\n" + Repeat("2,1\n1,1\n", 5) + "b,1\n3,1\n", {}},
+        {"two columns turning at different records",
+         "p,q,r\n1,1,1\n2,2,2\n3,x,3\n" + Repeat("4,4,4\n", 6) + "y,5,5\n6,6,6\n", {}},
+        {"R's row names before them", "\"\",\"g\",\"x\"\n" + Repeat("\"r\",7,1\n", 6) + "\"s\",\"k\",2\n" + Repeat("\"t\",8,3\n", 3), {}},
+        {"a decimal comma and a marker", "g;x\n" + Repeat("1,5;1\n.;2\n", 4) + "t;3\n2,0;4\n1,5;5\n", CsvFormat{0, ',', {"."}}},
+    };
+    for (const TurnCase& c : cases) {
+        for (const std::size_t halvesFrom : {kNeverHalves, kAlwaysHalves}) {
+            SCOPED_TRACE(std::string(c.what) + (halvesFrom == kAlwaysHalves ? " (in halves)" : ""));
+            CsvColumnChoice asTexts = Choice(halvesFrom);
+            asTexts.allTexts = true;
+            const CsvTable turned = ParseCsvText(c.csv, "t.csv", c.format, Choice(halvesFrom));
+            const CsvTable texts = ParseCsvText(c.csv, "t.csv", c.format, asTexts);
+            ASSERT_EQ(turned.names, texts.names);
+            int turnedColumns = 0;
+            for (std::size_t col = 0; col < turned.names.size(); ++col) {
+                if (turned.columns[col].kind != ColumnKind::Texts) continue;
+                ++turnedColumns;
+                EXPECT_EQ(DescribeColumn(turned.columns[col]), DescribeColumn(texts.columns[col])) << turned.names[col];
+            }
+            EXPECT_GT(turnedColumns, 0);
+            EXPECT_EQ(turned.rowLines.All(), texts.rowLines.All());
+        }
+    }
+}
+
 // A column read as numbers is read again as texts on demand, the other columns untouched.
 TEST(CsvReading, ReadsAColumnAgainAsTexts) {
     CsvTable table = ParseCsvText("a,b\n1.50,x\n,y\n2,x\n", "h.csv", {}, Choice(kNeverHalves));
