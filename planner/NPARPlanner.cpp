@@ -98,6 +98,7 @@ MCStatus NPARPlanner::RunAllWorkers() {
     for (auto& worker : workers) toRun.push_back(worker.get());
     for (NPARTestWorker* worker : toRun) {
         worker->SetUnivariateResults(std::make_unique<UnivariateResults>(univariateStore.get()));
+        worker->SetFeedsRuns(feedsRuns);
     }
     CancelCheck check(cancelled, queryCancel);
     return RunWorkers(toRun, progressListener, check);

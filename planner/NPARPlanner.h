@@ -48,6 +48,8 @@ public:
     void SetProgressListener(ProgressListener* listener) override;
     void SetQueryCancel(MCQueryCancel* cancel) override;
     void Cancel() override { cancelled = true; }
+    // False: the workers hand the tests one record at a time (NPARTestWorker::SetFeedsRuns).
+    void SetFeedsRuns(bool value) { feedsRuns = value; }
     std::string GetDescription() override;
     std::vector<MCStatus>& GetWarnings() override { return warnings; }
     void Flush() override {}
@@ -113,6 +115,7 @@ private:
     int32_t weightIndex = -1;
     bool weighted = false;
     bool analysisByAnalysis = true;
+    bool feedsRuns = true;
     double sigLevel = option_defaults::kSigLevel;
     double ksSimCILevel = option_defaults::kKsSimCILevel;
     double confidenceLevel = option_defaults::kConfidenceLevel;

@@ -159,8 +159,9 @@ inline MCStatus NPARTestWorker::FeedOne(const Record& record, std::vector<CycleE
     return MCStatus();
 }
 
-// Records come in runs of rows, so that the source is asked once per run; the cancel request is
-// still asked before every record.
+// Records come in runs of rows, so that the source is asked once per run and the cancel request
+// before each. A stretch of a run with no missing value among the checked fields goes to each test
+// whole; a record with one goes record by record, to the tests it does not block.
 MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                                      CancelCheck& cancelled) {
     RecordRun run;
@@ -169,13 +170,54 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
         if (cancelled()) break;
         if (source.NextRun(run, kFeedRun) == 0) break;
         ChecksWithin(run.width);
-        for (std::size_t i = 0; i < run.count; ++i) {
-            // The run's first record was asked about before the run was fetched.
-            if (i > 0 && cancelled()) return MCStatus();
-            record.View(run.Row(i), run.width);
+        std::size_t start = 0;
+        while (start < run.count) {
+            const std::size_t end = feedsRuns ? CleanEnd(run, start) : start;
+            if (end > start) {
+                const MCStatus status = FeedRun(RecordRun{run.Row(start), run.width, end - start}, entries);
+                if (StopsRun(status)) return status;
+            }
+            if (end == run.count) break;
+            record.View(run.Row(end), run.width);
             const MCStatus status = FeedOne(record, entries);
             if (StopsRun(status)) return status;
+            start = end + 1;
         }
+    }
+    return MCStatus();
+}
+
+// The first record of the run at or after `start` with a missing value in a checked field. Blocks
+// of records are looked at whole, a comparison per record and field with no branch on it, since
+// a block without a missing value is the usual case; a block with one is then searched.
+std::size_t NPARTestWorker::CleanEnd(const RecordRun& run, std::size_t start) const {
+    constexpr std::size_t kBlock = 64;
+    if (runChecks.empty()) return run.count;
+    std::size_t first = start;
+    for (; first < run.count; first += kBlock) {
+        const std::size_t end = std::min(first + kBlock, run.count);
+        bool any = false;
+        for (const MissingCheck& check : runChecks) {
+            const double* value = run.Row(first) + check.index;
+            for (std::size_t i = first; i < end; ++i, value += run.width) any |= *value == check.code;
+        }
+        if (any) break;
+    }
+    for (; first < run.count; ++first) {
+        const double* row = run.Row(first);
+        for (const MissingCheck& check : runChecks) {
+            if (row[check.index] == check.code) return first;
+        }
+    }
+    return run.count;
+}
+
+MCStatus NPARTestWorker::FeedRun(const RecordRun& run, std::vector<CycleEntry>& entries) {
+    for (CycleEntry& entry : entries) {
+        if (!entry.active) continue;
+        const MCStatus status = entry.test->ProcessRun(run);
+        if (StopsRun(status)) return status;
+        if (status.IsError()) entry.active = false;
     }
     return MCStatus();
 }

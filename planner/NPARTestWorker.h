@@ -34,6 +34,9 @@ public:
     // a missing value.
     void SetReadsStore(bool value) { readsStore = value; }
     void SetUnivariateResults(std::unique_ptr<UnivariateResults> results);
+    // False: every record goes to the tests one at a time through ProcessRecord, the reference
+    // that handing them runs of records must match.
+    void SetFeedsRuns(bool value) { feedsRuns = value; }
 
     // All cycles of the worker's tests. Returns OK, or the 220012 status of a test.
     MCStatus Run(CancelCheck& cancelled);
@@ -57,6 +60,8 @@ private:
     MCStatus FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                          CancelCheck& cancelled);
     void ChecksWithin(std::size_t width);
+    std::size_t CleanEnd(const RecordRun& run, std::size_t start) const;
+    MCStatus FeedRun(const RecordRun& run, std::vector<CycleEntry>& entries);
     // Inlined into the loop over a run's records, where it runs once per record.
     [[gnu::always_inline]] inline MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     // Whether one of the entry's fields is among the record's missing fields.
@@ -82,6 +87,7 @@ private:
     int32_t passesLeft = 0;
     int32_t lastReported = 0;
     bool readsStore = false;
+    bool feedsRuns = true;
     // The fields looked at for missing values in the current cycle, each with its missing value;
     // and those of them within the width of the current run's records.
     std::vector<MissingCheck> checkedFields;

@@ -8,6 +8,7 @@
 
 #include "algcore/MCMV.h"
 #include "algcore/Record.h"
+#include "algcore/RecordIterator.h"
 #include "data/MCContUnivariateVariable.h"
 #include "data/RunningRange.h"
 
@@ -27,6 +28,29 @@ public:
             AddToRange((*record)[field]);
         if (sample)
             sample->AddRecord(record);
+    }
+    // AddRecord on each row of the run in turn; the range is followed in locals, so that the
+    // loop does not write it back for every value.
+    void AddRun(const RecordRun& run)
+    {
+        if (estimateRange) {
+            double low = sampleMinimum;
+            double high = sampleMaximum;
+            const double* x = run.rows + field;
+            for (std::size_t i = 0; i < run.count; ++i, x += run.width) {
+                running_range::TakeMinimum(low, *x);
+                running_range::TakeMaximum(high, *x);
+            }
+            sampleMinimum = low;
+            sampleMaximum = high;
+        }
+        if (!sample)
+            return;
+        Record record;
+        for (std::size_t i = 0; i < run.count; ++i) {
+            record.View(run.Row(i), run.width);
+            sample->AddRecord(&record);
+        }
     }
     void EndPass();
     // Replaces the parameters marked for estimation by the sample's values.

@@ -75,6 +75,21 @@ MCStatus FittedOneSampleTest::ProcessRecord(const Record* record)
     return status;
 }
 
+// The plain path a run at a time: nothing in it can fail, so the run is seen whole.
+MCStatus FittedOneSampleTest::ProcessRun(const RecordRun& run)
+{
+    if (Failed() || !plain)
+        return NPARTest::ProcessRun(run);
+    if (cycle == 0) {
+        totalN += static_cast<int64_t>(run.count);
+        params.AddRun(run);
+        return status;
+    }
+    groups.AddUnitWeights(run.rows + field, run.width, run.count,
+                          [this](double v, int64_t c, int64_t g) { AddGroup(v, c, g); });
+    return status;
+}
+
 void FittedOneSampleTest::StartGroup(double value, int64_t weight)
 {
     // Records arrive in ascending order; each group of equal values is evaluated as it closes.

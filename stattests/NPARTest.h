@@ -2,7 +2,7 @@
 // by a test worker through cycles of one pass each, and finally writes its result element.
 //
 // Calling order (the worker's): SetUnivariateResults once; then per cycle Initialize,
-// AppendVariableIndices, ProcessRecord for every usable record, EndPass; TakeRerunRequest after
+// AppendVariableIndices, ProcessRecord (or ProcessRun) for every usable record, EndPass; TakeRerunRequest after
 // each cycle (true: the test takes part in one more cycle); CreateResult once at the end.
 // A returned error status deactivates the test for the rest of the cycle; code 220012 stops the
 // whole run. Missing values never reach a test: the worker filters them by the indices the test
@@ -17,6 +17,7 @@
 #include "algcore/MCSettings.h"
 #include "algcore/MCStatus.h"
 #include "algcore/Record.h"
+#include "algcore/RecordIterator.h"
 #include "algcore/XMLElement.h"
 #include "stattests/TestMessage.h"
 
@@ -54,6 +55,11 @@ public:
     // Reads and checks the settings, prepares a pass; sets passesRemaining when usable.
     virtual MCStatus Initialize() = 0;
     virtual MCStatus ProcessRecord(const Record* record) = 0;
+    // Consecutive usable records at once, none missing in any field the test appended. Must leave
+    // the test as ProcessRecord on each row in turn would, and return the status the first error
+    // would (records after it unseen): the default does exactly that. A test overrides it where its
+    // per-record work is a tight loop, to pay the call once per run instead of once per record.
+    virtual MCStatus ProcessRun(const RecordRun& run);
     // True (once) when the test wants another cycle.
     virtual bool TakeRerunRequest() = 0;
     virtual MCStatus EndPass() = 0;

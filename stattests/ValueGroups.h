@@ -2,6 +2,7 @@
 // compare the distribution functions once per distinct value, just before and at its jump.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "algcore/MCMV.h"
@@ -44,6 +45,31 @@ public:
             return true;
         }
         return false;
+    }
+
+    // Add(x, 1) for `count` values `stride` doubles apart, with the open group kept in locals.
+    template <class OnClose>
+    void AddUnitWeights(const double* x, std::size_t stride, std::size_t count, OnClose&& onClose)
+    {
+        double value = groupValue;
+        int64_t cumulative = cumulativeCount;
+        int64_t size = groupCount;
+        for (std::size_t i = 0; i < count; ++i, x += stride) {
+            if (MCMV::IsMissing(value))
+                value = *x;
+            if (*x == value && cumulative < totalN) {
+                ++cumulative;
+                ++size;
+                continue;
+            }
+            onClose(value, cumulative, size);
+            ++cumulative;
+            value = *x;
+            size = 1;
+        }
+        groupValue = value;
+        cumulativeCount = cumulative;
+        groupCount = size;
     }
 
     // Closes the last group, if any value arrived.

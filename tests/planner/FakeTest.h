@@ -24,6 +24,7 @@ struct FakeTestLog {
     int endPasses = 0;
     int results = 0;
     std::vector<std::vector<double>> firstValuesPerCycle;  // value of field 0 of each record seen
+    std::vector<std::size_t> runSizes;                     // records of each run handed over whole
 };
 
 class FakeTest : public NPARTest {
@@ -45,6 +46,10 @@ public:
         if (script_.onRecord) script_.onRecord(seen_);
         if (seen_++ == script_.recordErrorAt) AddError(script_.recordError);
         return status;
+    }
+    MCStatus ProcessRun(const RecordRun& run) override {
+        log_.runSizes.push_back(run.count);
+        return NPARTest::ProcessRun(run);
     }
     bool TakeRerunRequest() override { return !Failed() && script_.reruns-- > 0; }
     MCStatus EndPass() override {

@@ -141,19 +141,61 @@ TEST(RunWorkers, Code220012StopsTheRunAndLaterWorkers) {
     EXPECT_EQ(second.initializes, 0);
 }
 
-TEST(RunWorkers, CancellationStopsBeforeTheNextRecordWithCode1AndNoResults) {
-    for (std::size_t maxRun : {0, 5}) {
-        WorkerRun run(kRows, true, {{.fields = {}}});
+TEST(NPARTestWorker, HandsOverWholeTheStretchesOfARunWithoutAMissingValue) {
+    struct Case {
+        bool analysisByAnalysis;
+        std::vector<std::size_t> runSizes;  // of the test reading field 0
+    };
+    // Record 2 misses field 0 (blocked), record 3 field 1 (seen, one by one); listwise both
+    // are dropped, and record 4 too, which misses a field no test reads.
+    for (const Case& c : {Case{true, {1, 2}}, Case{false, {1, 1}}}) {
+        WorkerRun run(kRows, c.analysisByAnalysis, {{.fields = {0}}, {.fields = {1}}});
+        run.source.maxRun = 100;
+        ASSERT_TRUE(run.Run().IsOK());
+        EXPECT_EQ(run.logs[0].runSizes, c.runSizes) << c.analysisByAnalysis;
+    }
+    WorkerRun unchecked(kRows, true, {{.fields = {}}});
+    unchecked.source.maxRun = 100;
+    ASSERT_TRUE(unchecked.Run().IsOK());
+    EXPECT_EQ(unchecked.logs[0].runSizes, std::vector<std::size_t>{kRows.size()});
+    WorkerRun oneByOne(kRows, true, {{.fields = {}}});
+    oneByOne.source.maxRun = 100;
+    oneByOne.worker->SetFeedsRuns(false);
+    ASSERT_TRUE(oneByOne.Run().IsOK());
+    EXPECT_TRUE(oneByOne.logs[0].runSizes.empty());
+    EXPECT_EQ(oneByOne.logs[0].firstValuesPerCycle[0].size(), kRows.size());
+}
+
+TEST(NPARTestWorker, AnErrorWithinARunDeactivatesTheTestFromThatRecord) {
+    for (std::size_t maxRun : {0, 2, 100}) {
+        WorkerRun run(kRows, true, {{.fields = {}, .recordError = 220003, .recordErrorAt = 2}, {.fields = {}}});
         run.source.maxRun = maxRun;
+        ASSERT_TRUE(run.Run().IsOK());
+        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], (std::vector<double>{1.0, kSysmis, 3.0})) << maxRun;
+        EXPECT_EQ(run.logs[0].endPasses, 0);
+        EXPECT_EQ(run.logs[1].firstValuesPerCycle[0].size(), kRows.size());
+        EXPECT_EQ(run.logs[1].endPasses, 1);
+    }
+}
+
+TEST(RunWorkers, CancellationStopsBeforeTheNextRunWithCode1AndNoResults) {
+    struct Case {
+        std::size_t maxRun;
+        std::vector<double> seen;
+    };
+    // Asked once before the worker, once at the cycle start and before each run: the fourth
+    // question comes before the second run, whose records the test never sees.
+    for (const Case& c : {Case{0, {1.0}}, Case{2, {1.0, kSysmis}}, Case{5, {1.0, kSysmis, 3.0, 4.0, 5.0}}}) {
+        WorkerRun run(kRows, true, {{.fields = {}}});
+        run.source.maxRun = c.maxRun;
         bool cancelled = false;
-        // Asked once before the worker, once at the cycle start and before each record: the
-        // fourth question comes before the second record, also within a run.
         fixtures::CountdownCancel query(3);
         const MCStatus status = run.Run(cancelled, &query);
         EXPECT_EQ(status.GetErrorCode(), 1);
         EXPECT_TRUE(status.IsError());
         EXPECT_TRUE(cancelled);
-        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], std::vector<double>{1.0}) << maxRun;
+        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], c.seen) << c.maxRun;
+        // Even having seen every record, the test ends no pass and claims no result.
         EXPECT_EQ(run.logs[0].endPasses, 0);
         EXPECT_EQ(run.logs[0].results, 0);
         EXPECT_TRUE(run.worker->GetResults().empty());
@@ -165,16 +207,21 @@ TEST(RunWorkers, CancellationStopsBeforeTheNextRecordWithCode1AndNoResults) {
     EXPECT_EQ(flagged.logs[0].initializes, 0);
 }
 
-TEST(RunWorkers, ACancelFlagIsReadBeforeEveryRecordWithoutAskingTheObject) {
-    for (std::size_t maxRun : {0, 5}) {
+TEST(RunWorkers, ACancelFlagIsReadBeforeEveryRunWithoutAskingTheObject) {
+    struct Case {
+        std::size_t maxRun;
+        std::size_t seen;
+    };
+    // The flag goes up while the test reads the second record.
+    for (const Case& c : {Case{0, 2}, Case{3, 3}, Case{5, 5}}) {
         fixtures::FlagCancel query;
         WorkerRun run(kRows, true, {{.fields = {}, .onRecord = [&query](int64_t i) {
                                          if (i == 1) query.flag = true;
                                      }}});
-        run.source.maxRun = maxRun;
+        run.source.maxRun = c.maxRun;
         bool cancelled = false;
         EXPECT_EQ(run.Run(cancelled, &query).GetErrorCode(), 1);
-        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0], (std::vector<double>{1.0, kSysmis})) << maxRun;
+        EXPECT_EQ(run.logs[0].firstValuesPerCycle[0].size(), c.seen) << c.maxRun;
         EXPECT_EQ(run.logs[0].endPasses, 0);
         EXPECT_EQ(query.calls, 0);
     }
