@@ -48,11 +48,14 @@ public:
     // Calls `visit` with the value of `field` of every stored record, in store order.
     template <class Visit>
     void ForEachValue(int32_t field, Visit visit) const {
+        // The members are copied to locals: `visit` may write memory that could alias them.
+        const std::size_t step = width;
+        const int64_t perBlock = blockSize;
         int64_t left = count;
         for (const auto& block : blocks) {
-            const int64_t records = std::min<int64_t>(left, blockSize);
+            const int64_t records = std::min<int64_t>(left, perBlock);
             const double* value = block.get() + field;
-            for (int64_t i = 0; i < records; ++i, value += width) visit(*value);
+            for (int64_t i = 0; i < records; ++i, value += step) visit(*value);
             left -= records;
         }
     }
@@ -60,11 +63,13 @@ public:
     // Calls `visit` with every stored row (GetWidth() values), in store order.
     template <class Visit>
     void ForEachRow(Visit visit) const {
+        const std::size_t step = width;
+        const int64_t perBlock = blockSize;
         int64_t left = count;
         for (const auto& block : blocks) {
-            const int64_t records = std::min<int64_t>(left, blockSize);
+            const int64_t records = std::min<int64_t>(left, perBlock);
             const double* row = block.get();
-            for (int64_t i = 0; i < records; ++i, row += width) visit(row);
+            for (int64_t i = 0; i < records; ++i, row += step) visit(row);
             left -= records;
         }
     }

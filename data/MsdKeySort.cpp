@@ -10,6 +10,8 @@ namespace {
 // A bucket's digit splits it at least 2^4 ways, else into one part for every four to eight keys.
 constexpr int kMinDigitBits = 4;
 
+constexpr int kTopShift = 64 - TopCounts::kBits;
+
 }  // namespace
 
 Digit Digit::Leading(uint64_t lo, uint64_t hi, int bits) {
@@ -23,7 +25,7 @@ Digit Digit::Leading(uint64_t lo, uint64_t hi, int bits) {
 }
 
 Digit Digit::ForBucket(uint64_t lo, uint64_t hi, std::size_t m) {
-    return Leading(lo, hi, std::clamp(static_cast<int>(std::bit_width(m)) - 3, kMinDigitBits, kMaxDigitBits));
+    return Leading(lo, hi, std::clamp(static_cast<int>(std::bit_width(m)) - 3, kMinDigitBits, kMaxBucketDigitBits));
 }
 
 std::size_t LargestBucket(const std::vector<std::size_t>& ends) {
@@ -34,6 +36,29 @@ std::size_t LargestBucket(const std::vector<std::size_t>& ends) {
         start = end;
     }
     return largest;
+}
+
+std::size_t LargestCount(const std::vector<std::size_t>& counts) {
+    return counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+}
+
+Digit TopCounts::TopDigit() const {
+    Digit digit;
+    const int shared = lo <= hi ? std::countl_zero(lo ^ hi) : 64;
+    if (shared >= TopCounts::kBits) return digit;
+    digit.shift = kTopShift;
+    digit.mask = (uint64_t{1} << (TopCounts::kBits - shared)) - 1;
+    return digit;
+}
+
+// Every top value from the least key's to the greatest's has the shared bits, so its count
+// belongs to the bucket of its low bits.
+std::vector<std::size_t> TopCounts::CountsOfTopDigit() const {
+    const Digit digit = TopDigit();
+    if (digit.mask == 0) return {};
+    std::vector<std::size_t> buckets(digit.Buckets(), 0);
+    for (uint64_t top = lo >> kTopShift; top <= hi >> kTopShift; ++top) buckets[top & digit.mask] += counts[top];
+    return buckets;
 }
 
 }  // namespace key_sort

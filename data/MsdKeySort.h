@@ -1,29 +1,40 @@
 // Sorting 64-bit order-preserving keys (data/OrderedKey.h) most significant digit first
 // (McIlroy, Bostic and McIlroy, "Engineering radix sort", Computing Systems 6(1), 1993): one
-// scatter of all keys by a leading digit, then each bucket on its own while it is cache-resident.
+// scatter of all items by a leading digit, then each bucket on its own while it is cache-resident.
 // A bucket's digit starts at the highest bit where its keys differ, so bits that all its keys
 // share cost no pass and a bucket of equal keys costs none; a bucket of a few keys finishes by
 // insertion. Every scatter reads in order and the insertion moves only past larger keys, so the
 // sort is stable.
 //
-// The first scatter writes into the arrays that are handed on; apart from them only scratch
-// space of the largest bucket's size is needed, and it stays in cache from bucket to bucket.
+// The items are read from their source twice: once for the least and greatest key and the counts
+// of the keys' top 16 bits, which give the first digit's buckets for most data, and once to
+// scatter them into the array handed on. Only when those bits leave too large a bucket (keys
+// crowded in a few binary exponents) are the keys counted once more, by the leading digit below
+// the bits they all share. Apart from the array handed on, only scratch space of the largest
+// bucket's size is needed, and it stays in cache from bucket to bucket.
+//
 // Keys alone (KeyView) live in the storage of double arrays, written and read as bit patterns,
-// and are decoded in place at the end; keys with store positions (PairView) give the positions.
+// and are decoded in place at the end; keys with store positions (PairView) give the positions;
+// rows of a few values (RowView) carry their whole row, their key read from one of its values.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <vector>
 
+#include "data/LargeArray.h"
 #include "data/OrderedKey.h"
 
 namespace key_sort {
 
 inline constexpr int kMaxDigitBits = 11;
+// A bucket past the first scatter is cache-resident, where a wider digit costs little and leaves
+// buckets of a few keys to insertion, one level sooner.
+inline constexpr int kMaxBucketDigitBits = 14;
 
 // The digit of a bucket whose keys lie in [lo, hi]: at most `bits` bits, the highest of them the
 // highest bit where lo and hi differ.
@@ -41,13 +52,80 @@ struct Digit {
 // The size of the largest bucket that `ends` delimits (the end of each, ascending).
 std::size_t LargestBucket(const std::vector<std::size_t>& ends);
 
+// What the first reading of the keys finds: the least and greatest key and how many keys have
+// each value of the top 16 bits.
+class TopCounts {
+public:
+    static constexpr int kBits = 16;
+
+    TopCounts() : counts(std::size_t{1} << kBits, 0) {}
+    // Reads every key that `forEachKey(visit)` passes to `visit`. The least and greatest are
+    // kept in locals, which the stores into the counts cannot alias.
+    template <class ForEachKey>
+    void Read(ForEachKey forEachKey) {
+        uint64_t least = lo;
+        uint64_t greatest = hi;
+        std::size_t* count = counts.data();
+        forEachKey([&least, &greatest, count](uint64_t key) {
+            least = std::min(least, key);
+            greatest = std::max(greatest, key);
+            ++count[key >> (64 - kBits)];
+        });
+        lo = least;
+        hi = greatest;
+    }
+    uint64_t Lo() const { return lo; }
+    uint64_t Hi() const { return hi; }
+    // The top bits below those that every key shares; no bits when they share all 16.
+    Digit TopDigit() const;
+    // The counts of the top digit's buckets; empty when it has no bits.
+    std::vector<std::size_t> CountsOfTopDigit() const;
+
+private:
+    uint64_t lo = UINT64_MAX;
+    uint64_t hi = 0;
+    std::vector<std::size_t> counts;
+};
+
+// A bucket of the first digit that holds more than this share of the keys is crowded.
+inline constexpr std::size_t kCrowdedShare = 16;
+
+std::size_t LargestCount(const std::vector<std::size_t>& counts);
+
+// The digit of the first scatter of n keys and the first slot of each of its buckets.
+struct FirstDigit {
+    Digit digit;
+    std::vector<std::size_t> slots;
+};
+
+// From the top counts when they suffice; else `forEachKey(visit)` passes every key to `visit`
+// once more, in the order of the first reading.
+template <class ForEachKey>
+FirstDigit PlanFirstDigit(std::size_t n, const TopCounts& top, ForEachKey forEachKey) {
+    FirstDigit first;
+    // The top bits below the common prefix, unless they are fewer than a leading digit's and
+    // leave a crowded bucket: then a leading digit, which reaches below them.
+    first.digit = top.TopDigit();
+    first.slots = top.CountsOfTopDigit();
+    const bool narrow = first.digit.Buckets() < (std::size_t{1} << kMaxDigitBits);
+    if (first.slots.empty() || (narrow && LargestCount(first.slots) > n / kCrowdedShare)) {
+        first.digit = Digit::Leading(top.Lo(), top.Hi(), kMaxDigitBits);
+        first.slots.assign(first.digit.Buckets(), 0);
+        forEachKey([&first](uint64_t key) { ++first.slots[first.digit.Of(key)]; });
+    }
+    std::exclusive_scan(first.slots.begin(), first.slots.end(), first.slots.begin(), std::size_t{0});
+    return first;
+}
+
 // Keys alone, in the storage of doubles; what comes out is their values.
 struct KeyView {
     using Item = uint64_t;
 
     double* keys;
 
-    static uint64_t KeyOf(Item item) { return item; }
+    static std::unique_ptr<double[]> Allocate(std::size_t m, const KeyView&) { return NewLargeArray<double>(m); }
+    static KeyView Over(const std::unique_ptr<double[]>& storage, const KeyView&) { return {storage.get()}; }
+    uint64_t KeyOf(Item item) const { return item; }
     uint64_t Key(std::size_t i) const { return Get(i); }
     Item Get(std::size_t i) const {
         uint64_t key;
@@ -68,11 +146,19 @@ struct PairView {
         uint64_t key;
         uint32_t position;
     };
+    struct Storage {
+        std::unique_ptr<uint64_t[]> keys;
+        std::unique_ptr<uint32_t[]> positions;
+    };
 
     uint64_t* keys;
     uint32_t* positions;
 
-    static uint64_t KeyOf(const Item& item) { return item.key; }
+    static Storage Allocate(std::size_t m, const PairView&) { return {NewLargeArray<uint64_t>(m), NewLargeArray<uint32_t>(m)}; }
+    static PairView Over(const Storage& storage, const PairView&) {
+        return {storage.keys.get(), storage.positions.get()};
+    }
+    uint64_t KeyOf(const Item& item) const { return item.key; }
     uint64_t Key(std::size_t i) const { return keys[i]; }
     Item Get(std::size_t i) const { return {keys[i], positions[i]}; }
     void Set(std::size_t i, const Item& item) const {
@@ -82,6 +168,30 @@ struct PairView {
     PairView At(std::size_t offset) const { return {keys + offset, positions + offset}; }
     void Emit(const PairView& out, std::size_t m) const {
         if (out.positions != positions) std::copy(positions, positions + m, out.positions);
+    }
+};
+
+// Whole rows of kWidth values, keyed by the value at `field`; what comes out is the rows.
+template <std::size_t kWidth>
+struct RowView {
+    using Item = std::array<double, kWidth>;
+
+    double* rows;
+    std::size_t field;
+
+    static std::unique_ptr<double[]> Allocate(std::size_t m, const RowView&) { return NewLargeArray<double>(m * kWidth); }
+    static RowView Over(const std::unique_ptr<double[]>& storage, const RowView& like) { return {storage.get(), like.field}; }
+    uint64_t KeyOf(const Item& item) const { return ordered_key::SortKey(item[field]); }
+    uint64_t Key(std::size_t i) const { return ordered_key::SortKey(rows[i * kWidth + field]); }
+    Item Get(std::size_t i) const {
+        Item item;
+        std::memcpy(item.data(), rows + i * kWidth, sizeof item);
+        return item;
+    }
+    void Set(std::size_t i, const Item& item) const { std::memcpy(rows + i * kWidth, item.data(), sizeof item); }
+    RowView At(std::size_t offset) const { return {rows + offset * kWidth, field}; }
+    void Emit(const RowView& out, std::size_t m) const {
+        if (out.rows != rows) std::copy(rows, rows + m * kWidth, out.rows);
     }
 };
 
@@ -115,8 +225,9 @@ private:
         uint64_t lo = from.Key(0);
         uint64_t hi = lo;
         for (std::size_t i = 1; i < m; ++i) {
-            lo = std::min(lo, from.Key(i));
-            hi = std::max(hi, from.Key(i));
+            const uint64_t key = from.Key(i);
+            lo = std::min(lo, key);
+            hi = std::max(hi, key);
         }
         if (lo == hi) {
             from.Emit(out, m);
@@ -130,7 +241,7 @@ private:
         std::size_t* slot = next.data();
         for (std::size_t i = 0; i < m; ++i) {
             const auto item = from.Get(i);
-            to.Set(slot[digit.Of(View::KeyOf(item))]++, item);
+            to.Set(slot[digit.Of(from.KeyOf(item))]++, item);
         }
         // Each digit's items now lie in `to`, ending where its slot counter stopped.
         std::size_t start = 0;
@@ -145,7 +256,7 @@ private:
     static void Insert(const View& items, std::size_t m) {
         for (std::size_t i = 1; i < m; ++i) {
             const auto item = items.Get(i);
-            const uint64_t key = View::KeyOf(item);
+            const uint64_t key = items.KeyOf(item);
             std::size_t j = i;
             for (; j > 0 && items.Key(j - 1) > key; --j) items.Set(j, items.Get(j - 1));
             items.Set(j, item);
@@ -155,50 +266,44 @@ private:
     std::vector<std::vector<std::size_t>> counts;  // one histogram per depth, kept for reuse
 };
 
+// Sorts into `data` (room for n) the n items that `forEachItem(visit)` passes as visit(key,
+// item), the same ones in the same order on every call; `top` is their first reading. Equal keys
+// keep the order of the calls. The result is what `data.Emit` gives.
+template <class View, class ForEachItem>
+void SortInto(const View& data, std::size_t n, const TopCounts& top, ForEachItem forEachItem) {
+    if (n == 0) return;
+    if (top.Lo() == top.Hi()) {
+        std::size_t i = 0;
+        forEachItem([&data, &i](uint64_t, const auto& item) { data.Set(i++, item); });
+        data.Emit(data, n);
+        return;
+    }
+    FirstDigit first = PlanFirstDigit(n, top, [&forEachItem](auto visit) {
+        forEachItem([&visit](uint64_t key, const auto&) { visit(key); });
+    });
+    const Digit digit = first.digit;
+    std::size_t* slot = first.slots.data();
+    forEachItem([&data, digit, slot](uint64_t key, const auto& item) { data.Set(slot[digit.Of(key)]++, item); });
+    const auto scratch = View::Allocate(LargestBucket(first.slots), data);
+    MsdSorter<View>().SortBuckets(data, View::Over(scratch, data), first.slots);
+}
 
 // Sorts the n keys that `forEachKey(visit)` passes to `visit` (the same keys in the same order
 // on every call; lo and hi their least and greatest) and returns their values ascending.
 template <class ForEachKey>
 std::unique_ptr<double[]> SortedValues(std::size_t n, uint64_t lo, uint64_t hi, ForEachKey forEachKey) {
-    auto values = std::make_unique_for_overwrite<double[]>(n);
+    auto values = NewLargeArray<double>(n);
     if (n == 0) return values;
     if (lo == hi) {
         std::fill(values.get(), values.get() + n, ordered_key::FromKey(lo));
         return values;
     }
-    const Digit digit = Digit::Leading(lo, hi, kMaxDigitBits);
-    std::vector<std::size_t> next(digit.Buckets(), 0);
-    forEachKey([&next, digit](uint64_t key) { ++next[digit.Of(key)]; });
-    std::exclusive_scan(next.begin(), next.end(), next.begin(), std::size_t{0});
-    const KeyView data{values.get()};
-    forEachKey([&next, digit, &data](uint64_t key) { data.Set(next[digit.Of(key)]++, key); });
-    const auto scratch = std::make_unique_for_overwrite<double[]>(LargestBucket(next));
-    MsdSorter<KeyView>().SortBuckets(data, KeyView{scratch.get()}, next);
+    TopCounts top;
+    top.Read(forEachKey);
+    SortInto(KeyView{values.get()}, n, top, [&forEachKey](auto visit) {
+        forEachKey([&visit](uint64_t key) { visit(key, key); });
+    });
     return values;
-}
-
-// The same for keys that `forEachKey` passes in store order, 0, 1, ...: the store positions in
-// ascending order of their keys, equal keys in store order.
-template <class ForEachKey>
-std::vector<uint32_t> SortedPositions(std::size_t n, uint64_t lo, uint64_t hi, ForEachKey forEachKey) {
-    std::vector<uint32_t> positions(n);
-    if (lo == hi) {
-        std::iota(positions.begin(), positions.end(), 0U);
-        return positions;
-    }
-    const Digit digit = Digit::Leading(lo, hi, kMaxDigitBits);
-    std::vector<std::size_t> next(digit.Buckets(), 0);
-    forEachKey([&next, digit](uint64_t key) { ++next[digit.Of(key)]; });
-    std::exclusive_scan(next.begin(), next.end(), next.begin(), std::size_t{0});
-    auto keys = std::make_unique_for_overwrite<uint64_t[]>(n);
-    const PairView data{keys.get(), positions.data()};
-    uint32_t position = 0;
-    forEachKey([&](uint64_t key) { data.Set(next[digit.Of(key)]++, {key, position++}); });
-    const std::size_t largest = LargestBucket(next);
-    auto scratchKeys = std::make_unique_for_overwrite<uint64_t[]>(largest);
-    auto scratchPositions = std::make_unique_for_overwrite<uint32_t[]>(largest);
-    MsdSorter<PairView>().SortBuckets(data, PairView{scratchKeys.get(), scratchPositions.get()}, next);
-    return positions;
 }
 
 }  // namespace key_sort

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace ordered_key {
 
@@ -19,6 +21,14 @@ inline uint64_t ToKey(double value)
 inline double FromKey(uint64_t key)
 {
     return std::bit_cast<double>((key & kSignBit) != 0 ? key & ~kSignBit : ~key);
+}
+
+// The key a sort orders a value by: -0 and 0 get one key, so they tie as a comparison sort would
+// let them; every NaN gets the largest key, beyond +inf, whatever its sign bit.
+inline uint64_t SortKey(double value)
+{
+    if (std::isnan(value)) return std::numeric_limits<uint64_t>::max();
+    return ToKey(value + 0.0);
 }
 
 }  // namespace ordered_key

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <string>
 
 #include "data/AscendingOrder.h"
 #include "data/InitialDataReader.h"
@@ -100,8 +101,38 @@ std::vector<std::pair<const char*, std::vector<double>>> OneFieldValueSets() {
     for (int i = 0; i < 600000; ++i) normal.push_back(std::round(gauss(generator) * 1e6) / 1e6);
     for (int i = 0; i < 600000; i += 997) normal[static_cast<std::size_t>(i)] = i % 2 == 0 ? -0.0 : kSysmis;
     sets.emplace_back("normal", normal);
+    // Positive values crowded into one binary exponent, with a few spread over fifteen: the top
+    // bits below the shared ones leave one bucket of nearly all keys, so the first scatter
+    // counts the keys again by a digit reaching lower.
+    std::vector<double> crowded;
+    std::uniform_real_distribution<double> near(1000.0, 1001.0), far(2.0, 60000.0);
+    for (int i = 0; i < 50000; ++i) crowded.push_back(i % 20 == 0 ? far(generator) : std::round(near(generator) * 1e4) / 1e4);
+    sets.emplace_back("crowded", crowded);
     return sets;
 }
+
+// A store of `width` fields: `values` in field `keyField`, and in every other field k the
+// record's number plus k, so that a row that came apart shows.
+struct WideStore {
+    MCVarList list;
+    std::vector<int32_t> fields;
+    VectorSource source;
+    std::unique_ptr<InitialDataReader> reader;
+
+    WideStore(const std::vector<double>& values, std::size_t width, std::size_t keyField) {
+        for (std::size_t k = 0; k < width; ++k) {
+            list.AddNewVar(fixtures::Continuous("f" + std::to_string(k)));
+            fields.push_back(static_cast<int32_t>(k));
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::vector<double> row(width);
+            for (std::size_t k = 0; k < width; ++k) row[k] = k == keyField ? values[i] : static_cast<double>(i + k);
+            source.Add(std::move(row));
+        }
+        reader = std::make_unique<InitialDataReader>(&source, false, &fields, &list);
+        EXPECT_TRUE(reader->Read().IsOK());
+    }
+};
 
 }  // namespace
 
@@ -204,6 +235,33 @@ TEST(SortedRows, OneFieldGivesTheStoredValuesInKeyOrderBitForBit) {
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(std::bit_cast<uint64_t>(rows[i]), std::bit_cast<uint64_t>(part[expected[i]]))
                     << i << " of " << n << " values, " << name;
+            }
+        }
+    }
+}
+
+// A store of a few fields sorts its rows whole, a wider one gathers them through the sorted
+// positions: either way every row comes out bit for bit, in the order of a stable comparison sort
+// of its key field, wherever that field lies in the row.
+TEST(SortedRows, SeveralFieldsGiveTheStoredRowsInKeyOrderBitForBit) {
+    for (const auto& [name, values] : OneFieldValueSets()) {
+        const std::vector<uint32_t> expected = Expected(values);
+        for (std::size_t width = 2; width <= 7; ++width) {
+            // The large sets at the narrowest and widest rows only, to keep the test quick.
+            if (values.size() > 50000 && width != 2 && width != 7) continue;
+            const std::size_t keyField = width % 2 == 0 ? 0 : width - 1;
+            WideStore store(values, width, keyField);
+            const std::unique_ptr<double[]> rows = SortedRows(*store.reader, static_cast<int32_t>(keyField));
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < values.size() && wrong < 3; ++i) {
+                const std::size_t position = expected[i];
+                for (std::size_t k = 0; k < width; ++k) {
+                    const double want = k == keyField ? values[position] : static_cast<double>(position + k);
+                    if (std::bit_cast<uint64_t>(rows[i * width + k]) == std::bit_cast<uint64_t>(want)) continue;
+                    ADD_FAILURE() << name << ", " << width << " fields: row " << i << " field " << k << " is "
+                                  << rows[i * width + k] << ", not " << want;
+                    ++wrong;
+                }
             }
         }
     }
