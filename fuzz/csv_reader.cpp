@@ -1,7 +1,9 @@
 // The host's CSV reader on arbitrary bytes: it either refuses them with an input error or
 // returns a table whose columns all hold a value per record; read in two halves at once it gives
 // the same table or the same error as one reading; keeping one column keeps it as before; and
-// profiling the columns and inferring their model never fails in any other way.
+// reading every column as texts gives the same texts for a column that met a text, and texts
+// that read as the numbers kept; and profiling the columns and inferring their model never fails
+// in any other way.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "algcore/NumberText.h"
+#include "cfapi/cf_api.h"
 #include "host/cli/HostError.h"
 #include "host/input/CsvReader.h"
 #include "host/input/ModelInference.h"
@@ -30,6 +34,13 @@ bool SameTable(const CsvTable& a, const CsvTable& b) {
         if (!SameColumn(a.columns[c], b.columns[c])) return false;
     }
     return true;
+}
+
+// The number read from a cell is the one its text reads as, bit for bit (missing when missing).
+bool SameNumber(double number, const CsvTable& texts, std::size_t column, std::size_t row) {
+    double value = CF_SYSMIS;
+    if (texts.columns[column].codes[row] >= 0 && !ParseNumber(texts.Text(column, row), value)) return false;
+    return std::memcmp(&value, &number, sizeof value) == 0;
 }
 
 CsvColumnChoice Halves(std::size_t from) {
@@ -66,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         last.names = {one.names.back()};
         const CsvTable kept = ParseCsvText(text, "fuzz.csv", {}, last);
         fuzz::Require(SameColumn(kept.columns.back(), one.columns.back()), "a column kept alone reads as before");
+    }
+    CsvColumnChoice texts = Halves(0);
+    texts.allTexts = true;
+    const CsvTable asTexts = ParseCsvText(text, "fuzz.csv", {}, texts);
+    for (std::size_t c = 0; c < one.columns.size(); ++c) {
+        if (one.columns[c].kind == ColumnKind::Texts) {
+            fuzz::Require(SameColumn(one.columns[c], asTexts.columns[c]), "a column that met a text reads as when read as texts");
+            continue;
+        }
+        for (std::size_t row = 0; row < one.RowCount(); ++row) fuzz::Require(SameNumber(one.columns[c].numbers[row], asTexts, c, row), "a number reads as its text reads");
     }
     const std::vector<ColumnProfile> profiles = ProfileColumns(one);
     InferModel(one, profiles);

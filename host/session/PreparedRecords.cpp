@@ -1,12 +1,65 @@
 #include "host/session/PreparedRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+// One field's missing test with what it needs at hand: its codes (categorical) or values, and
+// the user-missing categories or values that count, none unless the plan excludes them.
+class MissingTest {
+public:
+    MissingTest(const ResolvedField& field, bool excludeUserMissing) {
+        if (field.Categorical()) {
+            codes_ = field.codes.data();
+            for (const ResolvedCategory& category : field.categories) {
+                userCodes_.push_back(excludeUserMissing && category.userMissing ? 1 : 0);
+            }
+            if (std::find(userCodes_.begin(), userCodes_.end(), 1) == userCodes_.end()) userCodes_.clear();
+        } else {
+            values_ = field.values.data();
+            if (excludeUserMissing) userNumbers_ = field.missingNumbers;
+        }
+    }
+
+    bool operator()(std::size_t row) const {
+        if (codes_ != nullptr) {
+            const std::int32_t code = codes_[row];
+            return code < 0 || (!userCodes_.empty() && userCodes_[static_cast<std::size_t>(code)] != 0);
+        }
+        const double value = values_[row];
+        return value == CF_SYSMIS || (!userNumbers_.empty() && std::find(userNumbers_.begin(), userNumbers_.end(), value) != userNumbers_.end());
+    }
+
+private:
+    const std::int32_t* codes_ = nullptr;
+    const double* values_ = nullptr;
+    std::vector<char> userCodes_;
+    std::vector<double> userNumbers_;
+};
+
+// A delivered column with its field's data at hand.
+struct ColumnSource {
+    const MissingTest* missing = nullptr;
+    const std::int32_t* codes = nullptr;   // CategoryIndex
+    const std::int32_t* remap = nullptr;   // CategoryIndex
+    const double* values = nullptr;        // Value
+    bool weight = false;                   // the weight field: its rounded weight
+};
+
 class Preparer {
 public:
-    Preparer(const ResolvedData& data, const DeliveryPlan& plan) : data_(data), plan_(plan) {}
+    Preparer(const ResolvedData& data, const DeliveryPlan& plan) : data_(data), plan_(plan) {
+        missing_.reserve(data.fields.size());
+        for (std::size_t f = 0; f < data.fields.size(); ++f) missing_.emplace_back(data.fields[f], plan.excludeUserMissing[f] != 0);
+        for (const std::size_t field : plan.listwise) listwise_.push_back(&missing_[field]);
+        for (const DeliveredColumn& column : plan.columns) columns_.push_back(SourceOf(column));
+        weighted_ = plan.weightField >= 0;
+        if (weighted_) {
+            weightMissing_ = &missing_[static_cast<std::size_t>(plan.weightField)];
+            weights_ = data.fields[static_cast<std::size_t>(plan.weightField)].values.data();
+        }
+    }
 
     PreparedRecords Run() {
         PreparedRecords records = NoRecords(plan_);
@@ -18,26 +71,39 @@ public:
 private:
     const ResolvedData& data_;
     const DeliveryPlan& plan_;
+    std::vector<MissingTest> missing_;  // per field
+    std::vector<const MissingTest*> listwise_;
+    std::vector<ColumnSource> columns_;
+    bool weighted_ = false;
+    const MissingTest* weightMissing_ = nullptr;
+    const double* weights_ = nullptr;
 
-    bool IsMissing(std::size_t field, std::size_t row) const {
-        const ResolvedField& f = data_.fields[field];
-        return f.IsSystemMissing(row) || (plan_.excludeUserMissing[field] && f.IsUserMissing(row));
+    ColumnSource SourceOf(const DeliveredColumn& column) const {
+        const ResolvedField& field = data_.fields[column.field];
+        ColumnSource source;
+        source.missing = &missing_[column.field];
+        if (column.how == Delivery::CategoryIndex) {
+            source.codes = field.codes.data();
+            source.remap = column.remap.data();
+        } else {
+            source.values = field.values.data();
+            source.weight = static_cast<int>(column.field) == plan_.weightField;
+        }
+        return source;
     }
 
     // The rounded weight, or 0 for a bad weight.
     double Weight(std::size_t row) const {
-        if (plan_.weightField < 0) return 1.0;
-        const auto field = static_cast<std::size_t>(plan_.weightField);
-        if (IsMissing(field, row)) return 0.0;
-        const double weight = data_.fields[field].values[row];
+        if (!weighted_) return 1.0;
+        if ((*weightMissing_)(row)) return 0.0;
+        const double weight = weights_[row];
         return weight >= 0.5 ? std::round(weight) : 0.0;
     }
 
-    double Value(const DeliveredColumn& column, std::size_t row, double weight) const {
-        const ResolvedField& field = data_.fields[column.field];
-        if (IsMissing(column.field, row)) return column.how == Delivery::CategoryIndex ? -1.0 : CF_SYSMIS;
-        if (column.how == Delivery::CategoryIndex) return column.remap[static_cast<std::size_t>(field.codes[row])];
-        return static_cast<int>(column.field) == plan_.weightField ? weight : field.values[row];
+    static double Value(const ColumnSource& column, std::size_t row, double weight) {
+        if ((*column.missing)(row)) return column.codes != nullptr ? -1.0 : CF_SYSMIS;
+        if (column.codes != nullptr) return column.remap[static_cast<std::size_t>(column.codes[row])];
+        return column.weight ? weight : column.values[row];
     }
 
     void AddRow(PreparedRecords& records, std::size_t row) const {
@@ -46,15 +112,15 @@ private:
             ++records.totals.badWeightCount;
             return;
         }
-        for (const std::size_t field : plan_.listwise) {
-            if (IsMissing(field, row)) {
+        for (const MissingTest* missing : listwise_) {
+            if ((*missing)(row)) {
                 ++records.totals.droppedCount;
                 records.totals.weightedDroppedCount += weight;
                 return;
             }
         }
-        for (const DeliveredColumn& column : plan_.columns) records.values.push_back(Value(column, row, weight));
-        if (plan_.weightField >= 0) records.weights.push_back(weight);
+        for (const ColumnSource& column : columns_) records.values.push_back(Value(column, row, weight));
+        if (weighted_) records.weights.push_back(weight);
         ++records.rows;
         ++records.totals.unweightedCount;
         records.totals.weightedCount += weight;
