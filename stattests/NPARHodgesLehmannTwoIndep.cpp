@@ -83,6 +83,12 @@ MCStatus NPARHodgesLehmannTwoIndep::ProcessRecord(const Record* record)
     return status;
 }
 
+// Its own ProcessRecord on each row, inlined here rather than called through the base.
+MCStatus NPARHodgesLehmannTwoIndep::ProcessRun(const RecordRun& run)
+{
+    return EachRow(run, [this](const Record* record) { return NPARHodgesLehmannTwoIndep::ProcessRecord(record); });
+}
+
 MCStatus NPARHodgesLehmannTwoIndep::EndPass()
 {
     passesRemaining = 0;

@@ -18,6 +18,7 @@ public:
 
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override { return false; }
     MCStatus EndPass() override;
     std::unique_ptr<XMLElement> CreateResult() override;

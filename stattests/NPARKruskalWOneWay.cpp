@@ -80,6 +80,12 @@ MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
     return status;
 }
 
+// Its own ProcessRecord on each row, inlined here rather than called through the base.
+MCStatus NPARKruskalWOneWay::ProcessRun(const RecordRun& run)
+{
+    return EachRow(run, [this](const Record* record) { return NPARKruskalWOneWay::ProcessRecord(record); });
+}
+
 MCStatus NPARKruskalWOneWay::EndPass()
 {
     if (passesRemaining > 0)

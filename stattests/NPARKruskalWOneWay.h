@@ -24,6 +24,7 @@ public:
     void SetUnivariateResults(UnivariateResults*) override {}
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override;
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;

@@ -64,6 +64,12 @@ MCStatus NPARMannWU::ProcessRecord(const Record* record)
     return status;
 }
 
+// Its own ProcessRecord on each row, inlined here rather than called through the base.
+MCStatus NPARMannWU::ProcessRun(const RecordRun& run)
+{
+    return EachRow(run, [this](const Record* record) { return NPARMannWU::ProcessRecord(record); });
+}
+
 MCStatus NPARMannWU::EndPass()
 {
     if (Failed())

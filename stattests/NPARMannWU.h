@@ -16,6 +16,7 @@ public:
 
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override { return !Failed() && passNumber == 1; }
     MCStatus EndPass() override;
     std::unique_ptr<XMLElement> CreateResult() override;

@@ -11,7 +11,7 @@ void NPARRank::Reset()
     tieCount = 0;
     cumulativeCount = 0;
     groupStats.clear();
-    labelCache.count = 0;
+    labelCache.Clear();
     tieList.clear();
     tiesAscending = true;
     tieSizes.clear();
@@ -49,6 +49,15 @@ MCStatus NPARRank::AddValue(double value, double weight, double groupLabel)
 
 RankGroupStats& NPARRank::CachedGroupStats(double label)
 {
+    if (label >= 0.0 && label < static_cast<double>(LabelCache::kDirect)) {
+        const auto code = static_cast<std::size_t>(label);
+        if (static_cast<double>(code) == label) {
+            RankGroupStats*& stats = labelCache.direct[code];
+            if (stats == nullptr)
+                stats = &GetGroupStats(label);
+            return *stats;
+        }
+    }
     for (std::size_t i = 0; i < labelCache.count; ++i) {
         if (labelCache.entries[i].first == label)
             return *labelCache.entries[i].second;

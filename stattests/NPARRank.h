@@ -2,7 +2,9 @@
 // group (for example per sample). One pass: a tie group is ranked when a different value arrives.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -47,15 +49,23 @@ private:
     // The statistics of the first labels met, so that closing a tie group does not search the
     // map for every value; map nodes stay where they are while the map grows. A copy starts
     // empty, as its pointers would lead into the other object's map.
+    // Small whole labels (group codes, sample numbers) index a table, so that labels in a
+    // random order cost no search whose outcome the processor would have to guess.
     struct LabelCache {
         static constexpr std::size_t kSize = 4;
+        static constexpr std::size_t kDirect = 16;
         std::pair<double, RankGroupStats*> entries[kSize] = {};
         std::size_t count = 0;
+        RankGroupStats* direct[kDirect] = {};
         LabelCache() = default;
         LabelCache(const LabelCache&) {}
         LabelCache& operator=(const LabelCache&) {
-            count = 0;
+            Clear();
             return *this;
+        }
+        void Clear() {
+            count = 0;
+            std::fill(std::begin(direct), std::end(direct), nullptr);
         }
     };
     LabelCache labelCache;

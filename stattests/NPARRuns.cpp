@@ -116,6 +116,29 @@ MCStatus NPARRuns::ProcessRecord(const Record* record)
     return status;
 }
 
+// A cut point without weights a run at a time, the counts in locals; it cannot fail.
+MCStatus NPARRuns::ProcessRun(const RecordRun& run)
+{
+    if (Failed() || !cutWithoutWeights)
+        return EachRow(run, [this](const Record* record) { return NPARRuns::ProcessRecord(record); });
+    int64_t below = 0;
+    int64_t runs = 0;
+    int32_t last = lastGroup;
+    const double* x = run.rows + static_cast<std::size_t>(variableIndex);
+    for (std::size_t i = 0; i < run.count; ++i, x += run.width) {
+        const bool isBelow = *x < cutPoint;
+        below += isBelow ? 1 : 0;
+        const int32_t group = isBelow ? kGroupBelow : kGroupAbove;
+        runs += group != last ? 1 : 0;
+        last = group;
+    }
+    countBelow += below;
+    countAbove += static_cast<int64_t>(run.count) - below;
+    runCount += runs;
+    lastGroup = last;
+    return status;
+}
+
 void NPARRuns::AddRecord(const Record& record, double value)
 {
     const int64_t weight = weighted ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;

@@ -10,13 +10,7 @@ NPARTest::NPARTest(std::unique_ptr<MCSettings> settings_)
 NPARTest::~NPARTest() = default;
 
 MCStatus NPARTest::ProcessRun(const RecordRun& run) {
-    Record record;
-    for (std::size_t i = 0; i < run.count; ++i) {
-        record.View(run.Row(i), run.width);
-        const MCStatus result = ProcessRecord(&record);
-        if (result.IsError()) return result;
-    }
-    return MCStatus();
+    return EachRow(run, [this](const Record* record) { return ProcessRecord(record); });
 }
 
 uint32_t NPARTest::GetPassesRemaining() { return passesRemaining; }

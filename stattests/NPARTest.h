@@ -85,6 +85,20 @@ public:
 
 protected:
     bool Failed() const { return status.IsError(); }
+    // `process` on each row of the run in turn, up to the first error, which it returns: the
+    // contract of ProcessRun. A test passes its own ProcessRecord, called without a virtual call.
+    template <class Process>
+    static MCStatus EachRow(const RecordRun& run, Process&& process)
+    {
+        Record record;
+        for (std::size_t i = 0; i < run.count; ++i) {
+            record.View(run.Row(i), run.width);
+            const MCStatus result = process(&record);
+            if (result.IsError())
+                return result;
+        }
+        return MCStatus();
+    }
     // Raises an error (kind 0) with parameters.
     void AddError(int32_t code, std::vector<std::string> params = {});
 

@@ -86,6 +86,20 @@ MCStatus NPARWilcoxonSR::ProcessRecord(const Record* record)
     return status;
 }
 
+// The counting path a run at a time; it cannot fail, so it takes the run whole.
+MCStatus NPARWilcoxonSR::ProcessRun(const RecordRun& run)
+{
+    if (Failed() || weightIndex >= 0 || collectDifferences)
+        return EachRow(run, [this](const Record* record) { return NPARWilcoxonSR::ProcessRecord(record); });
+    records += static_cast<int64_t>(run.count);
+    int64_t zeros = 0;
+    const double* x = run.rows + field;
+    for (std::size_t i = 0; i < run.count; ++i, x += run.width)
+        zeros += tie_rule::Ties(testValue, *x) ? 1 : 0;
+    zeroDifferenceCount += zeros;
+    return status;
+}
+
 void NPARWilcoxonSR::AddRecord(const double* row)
 {
     const double x = row[field];

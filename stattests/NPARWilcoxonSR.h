@@ -22,6 +22,7 @@ public:
     void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override;
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;

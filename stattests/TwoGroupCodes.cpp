@@ -78,16 +78,13 @@ void TwoGroupCodes::BuildMap(int32_t categoryCount)
     }
 }
 
-int32_t TwoGroupCodes::GroupOf(double groupValue) const
+// Codes outside the field's categories (a grouping value the descriptive pass never saw)
+// belong to neither group; without the field's categories the lists decide.
+int32_t TwoGroupCodes::GroupOfOther(double groupValue) const
 {
-    // Codes outside the field's categories (a grouping value the descriptive pass never saw)
-    // belong to neither group.
-    if (!(groupValue >= 0.0) || groupValue >= static_cast<double>(groupOfCode.size())) {
-        if (!groupOfCode.empty()) return 2;
-        const double code = std::trunc(groupValue);
-        return Holds(first, code) ? 0 : Holds(second, code) ? 1 : 2;
-    }
-    return groupOfCode[static_cast<std::size_t>(groupValue)];
+    if (!groupOfCode.empty()) return 2;
+    const double code = std::trunc(groupValue);
+    return Holds(first, code) ? 0 : Holds(second, code) ? 1 : 2;
 }
 
 std::string TwoGroupCodes::CodesText(int32_t group) const

@@ -30,8 +30,14 @@ public:
     // of GroupOf. Returns 0, or the error code from `errors`.
     int32_t Validate(const UnivariateResults* results, int32_t groupField, const TwoGroupCodeErrors& errors);
 
-    // 0 for the first group, 1 for the second, 2 for neither.
-    int32_t GroupOf(double groupValue) const;
+    // 0 for the first group, 1 for the second, 2 for neither. Asked for every record: the usual
+    // code, within the field's categories, is looked up here; any other apart.
+    int32_t GroupOf(double groupValue) const
+    {
+        if (groupValue >= 0.0 && groupValue < static_cast<double>(groupOfCode.size()))
+            return groupOfCode[static_cast<std::size_t>(groupValue)];
+        return GroupOfOther(groupValue);
+    }
 
     bool UserSpecified() const { return userSpecified; }
     const std::vector<double>& Codes(int32_t group) const { return group == 0 ? first : second; }
@@ -40,6 +46,7 @@ public:
 
 private:
     void BuildMap(int32_t categoryCount);
+    int32_t GroupOfOther(double groupValue) const;
 
     std::vector<double> first;
     std::vector<double> second;

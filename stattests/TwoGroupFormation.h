@@ -11,6 +11,7 @@
 #include "algcore/MCMV.h"
 #include "algcore/MCSettings.h"
 #include "algcore/Record.h"
+#include "algcore/RecordIterator.h"
 #include "algcore/XMLElement.h"
 
 class UnivariateResults;
@@ -46,6 +47,24 @@ public:
         const bool first = record[static_cast<std::size_t>(variableIndex)] <= cutPoint;
         count1 += first ? 1 : 0;
         count2 += first ? 0 : 1;
+    }
+
+    // Count on each row of the run; a cut point without weights counts in locals.
+    void CountRun(const RecordRun& run)
+    {
+        if (weighted || IsCategorical()) {
+            Record record;
+            for (std::size_t i = 0; i < run.count; ++i) {
+                record.View(run.Row(i), run.width);
+                CountAny(record);
+            }
+            return;
+        }
+        int64_t first = 0;
+        const double* x = run.rows + static_cast<std::size_t>(variableIndex);
+        for (std::size_t i = 0; i < run.count; ++i, x += run.width) first += *x <= cutPoint ? 1 : 0;
+        count1 += first;
+        count2 += static_cast<int64_t>(run.count) - first;
     }
 
     GroupMode Mode() const { return groupMode; }

@@ -33,6 +33,12 @@ MCStatus TwoGroupTest::ProcessRecord(const Record* record)
     return status;
 }
 
+MCStatus TwoGroupTest::ProcessRun(const RecordRun& run)
+{
+    if (!Failed()) groups.CountRun(run);
+    return status;
+}
+
 MCStatus TwoGroupTest::EndPass()
 {
     if (!Failed()) {

@@ -14,6 +14,7 @@ public:
     void SetUnivariateResults(UnivariateResults* results) override;
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override { return false; }
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;
