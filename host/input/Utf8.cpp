@@ -56,13 +56,33 @@ TextFault ControlFault(std::size_t offset, unsigned char c) {
     return {offset, "the control character " + CodeText(c) + " cannot be stored in the XML result document"};
 }
 
+#if defined(__SSE2__)
+// True when the bytes of four wide blocks from `at` are all printable ASCII, tab or line breaks:
+// one test of the four blocks' faults together.
+bool PlainWideRun(const char* at) {
+    __m128i faults = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const __m128i block = LoadWide(at + k * kWide);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+                                             _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+        // Bytes below 0x20 and from 0x80 on are both below 0x20 as signed bytes.
+        faults = _mm_or_si128(faults, _mm_andnot_si128(allowed, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20))));
+    }
+    return _mm_movemask_epi8(faults) == 0;
+}
+#endif
+
 }  // namespace
 
 TextFault FindTextFault(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Plain printable ASCII is by far the common case: skip it sixteen or eight bytes at a time.
+        // Plain printable ASCII is by far the common case: skip it 64, 16 or 8 bytes at a time.
 #if defined(__SSE2__)
+        if (i + 4 * kWide <= text.size() && PlainWideRun(text.data() + i)) {
+            i += 4 * kWide;
+            continue;
+        }
         if (i + kWide <= text.size()) {
             const __m128i block = LoadWide(text.data() + i);
             const unsigned allowed = WideEqual(block, '\n') | WideEqual(block, '\r') | WideEqual(block, '\t');
