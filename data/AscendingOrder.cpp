@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "data/InitialDataReader.h"
-#include "data/LargeArray.h"
 #include "data/MsdKeySort.h"
 #include "data/OrderedKey.h"
 
@@ -66,7 +65,7 @@ std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
         });
     });
     const std::size_t n = CountOf(store);
-    auto rows = NewLargeArray<double>(n);
+    auto rows = std::make_unique_for_overwrite<double[]>(n);
     key_sort::SortInto(key_sort::KeyView{rows.get()}, n, top, [&store](auto visit) {
         store.ForEachValue(0, [&visit](double value) {
             const uint64_t key = SortKey(value);
@@ -81,7 +80,7 @@ std::unique_ptr<double[]> SortedValuesByKey(const InitialDataReader& store) {
 template <std::size_t kWidth>
 std::unique_ptr<double[]> SortedRowsOf(const InitialDataReader& store, int32_t field) {
     const std::size_t n = CountOf(store);
-    auto rows = NewLargeArray<double>(n * kWidth);
+    auto rows = std::make_unique_for_overwrite<double[]>(n * kWidth);
     const auto keyField = static_cast<std::size_t>(field);
     key_sort::SortInto(key_sort::RowView<kWidth>{rows.get(), keyField}, n, ReadKeys(store, field),
                        [&store, keyField](auto visit) {
@@ -97,7 +96,7 @@ std::unique_ptr<double[]> SortedRowsOf(const InitialDataReader& store, int32_t f
 std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::vector<uint32_t>& order) {
     const std::size_t width = store.GetWidth();
     const std::size_t n = order.size();
-    auto rows = NewLargeArray<double>(n * width);
+    auto rows = std::make_unique_for_overwrite<double[]>(n * width);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kPrefetchDistance < n) __builtin_prefetch(store.RecordData(order[i + kPrefetchDistance]));
         const double* row = store.RecordData(order[i]);
@@ -111,7 +110,7 @@ std::unique_ptr<double[]> GatherRows(const InitialDataReader& store, const std::
 std::vector<uint32_t> AscendingOrder(const InitialDataReader& store, int32_t field) {
     const std::size_t n = CountOf(store);
     std::vector<uint32_t> positions(n);
-    const auto keys = NewLargeArray<uint64_t>(n);
+    const auto keys = std::make_unique_for_overwrite<uint64_t[]>(n);
     key_sort::SortInto(key_sort::PairView{keys.get(), positions.data()}, n, ReadKeys(store, field),
                        [&store, field](auto visit) {
                            uint32_t position = 0;

@@ -26,7 +26,6 @@
 #include <numeric>
 #include <vector>
 
-#include "data/LargeArray.h"
 #include "data/OrderedKey.h"
 
 namespace key_sort {
@@ -123,7 +122,9 @@ struct KeyView {
 
     double* keys;
 
-    static std::unique_ptr<double[]> Allocate(std::size_t m, const KeyView&) { return NewLargeArray<double>(m); }
+    static std::unique_ptr<double[]> Allocate(std::size_t m, const KeyView&) {
+        return std::make_unique_for_overwrite<double[]>(m);
+    }
     static KeyView Over(const std::unique_ptr<double[]>& storage, const KeyView&) { return {storage.get()}; }
     uint64_t KeyOf(Item item) const { return item; }
     uint64_t Key(std::size_t i) const { return Get(i); }
@@ -154,7 +155,9 @@ struct PairView {
     uint64_t* keys;
     uint32_t* positions;
 
-    static Storage Allocate(std::size_t m, const PairView&) { return {NewLargeArray<uint64_t>(m), NewLargeArray<uint32_t>(m)}; }
+    static Storage Allocate(std::size_t m, const PairView&) {
+        return {std::make_unique_for_overwrite<uint64_t[]>(m), std::make_unique_for_overwrite<uint32_t[]>(m)};
+    }
     static PairView Over(const Storage& storage, const PairView&) {
         return {storage.keys.get(), storage.positions.get()};
     }
@@ -179,7 +182,9 @@ struct RowView {
     double* rows;
     std::size_t field;
 
-    static std::unique_ptr<double[]> Allocate(std::size_t m, const RowView&) { return NewLargeArray<double>(m * kWidth); }
+    static std::unique_ptr<double[]> Allocate(std::size_t m, const RowView&) {
+        return std::make_unique_for_overwrite<double[]>(m * kWidth);
+    }
     static RowView Over(const std::unique_ptr<double[]>& storage, const RowView& like) { return {storage.get(), like.field}; }
     uint64_t KeyOf(const Item& item) const { return ordered_key::SortKey(item[field]); }
     uint64_t Key(std::size_t i) const { return ordered_key::SortKey(rows[i * kWidth + field]); }
@@ -292,7 +297,7 @@ void SortInto(const View& data, std::size_t n, const TopCounts& top, ForEachItem
 // on every call; lo and hi their least and greatest) and returns their values ascending.
 template <class ForEachKey>
 std::unique_ptr<double[]> SortedValues(std::size_t n, uint64_t lo, uint64_t hi, ForEachKey forEachKey) {
-    auto values = NewLargeArray<double>(n);
+    auto values = std::make_unique_for_overwrite<double[]>(n);
     if (n == 0) return values;
     if (lo == hi) {
         std::fill(values.get(), values.get() + n, ordered_key::FromKey(lo));
