@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DescriptiveTypes.h"
+#include "data/WeightedTerm.h"
 
 class IntervalBins {
 public:
@@ -24,7 +25,7 @@ public:
         if (index == bounds_.size() || w == 0) return;
         auto& [count, value] = intervals_[index];
         count += w;
-        if (count != 0) value += (x - value) * static_cast<double>(w) / static_cast<double>(count);
+        if (count != 0) value += TimesWeight(x - value, w) / static_cast<double>(count);
     }
     // Appends the zero entry (when any value was 0) and returns the list; call once.
     const IntervalList& Finish();

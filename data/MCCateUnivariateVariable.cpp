@@ -1,5 +1,7 @@
 #include "data/MCCateUnivariateVariable.h"
 
+#include "data/InitialDataReader.h"
+
 MCCateUnivariateVariable::MCCateUnivariateVariable(int32_t categoryCount_, int32_t fieldIndex_,
                                                    int32_t weightIndex_)
     : MCUnivariateVariable(fieldIndex_, weightIndex_),
@@ -37,15 +39,32 @@ bool MCCateUnivariateVariable::IsMissingIn(const Record& record) const {
            record[static_cast<std::size_t>(fieldIndex)] == -1.0;
 }
 
-MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
-    const int64_t w = WeightOf(*record);
-    const auto category = static_cast<int32_t>((*record)[static_cast<std::size_t>(fieldIndex)]);
+void MCCateUnivariateVariable::AddCategory(double value, int64_t w) {
+    const auto category = static_cast<int32_t>(value);
     if (category >= 0 && static_cast<std::size_t>(category) < counts.size()) {
         counts[static_cast<std::size_t>(category)] += w;
     } else {
         strayCounts[category] += w;
     }
     totalN += w;
+}
+
+MCStatus MCCateUnivariateVariable::AddRecord(const Record* record) {
+    AddCategory((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record));
+    return MCStatus();
+}
+
+// The field read row by row in a tight loop: the records and the order of AddRecord on each
+// record that is not missing, without a virtual call or two per record.
+MCStatus MCCateUnivariateVariable::AddStore(const InitialDataReader& store) {
+    const std::size_t width = store.GetWidth();
+    const auto field = static_cast<std::size_t>(fieldIndex);
+    if (field >= width) return MCStatus();
+    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
+    const auto weightField = static_cast<std::size_t>(weightIndex);
+    store.ForEachRow([this, field, weighted, weightField](const double* row) {
+        if (row[field] != -1.0) AddCategory(row[field], weighted ? TruncatedWeight(row[weightField]) : 1);
+    });
     return MCStatus();
 }
 

@@ -14,6 +14,7 @@ public:
 
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
     MCStatus AddRecord(const Record* record) override;
+    MCStatus AddStore(const InitialDataReader& store) override;
     MCStatus EndPass() override;
     bool IsMissingIn(const Record& record) const override;
 
@@ -27,6 +28,8 @@ public:
     int32_t GetMedianCategory() const { return medianCategory; }
 
 private:
+    void AddCategory(double value, int64_t w);
+
     int32_t categoryCount;
     // One count per category index, in a flat array: a field of a million categories costs
     // 8 MB, not the 64 MB of a tree of counts.

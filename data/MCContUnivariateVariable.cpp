@@ -68,21 +68,6 @@ bool MCContUnivariateVariable::IsMissingIn(const Record& record) const {
            MCMV::IsMissing(record[static_cast<std::size_t>(fieldIndex)]);
 }
 
-// Weighted running update of mean and sum of squares. The increment is written as
-// (x - mean)^2 * w * W0 / W, which equals d^2 * W * W0 / w without dividing by a weight that
-// truncation may have made 0.
-inline void MCContUnivariateVariable::AddMoments(double x, int64_t w) {
-    if (w == 0) return;
-    const int64_t w0 = sumWeight;
-    sumWeight = w0 + w;
-    if (sumWeight == 0) return;
-    // Values below the current power of two (the usual case) are told by one comparison.
-    if (!scaleSet || !(std::fabs(x) < scaleLimit)) Rescale(x);
-    const double delta = (scaleFactor != 0.0 ? x * scaleFactor : std::ldexp(x, -scaleExponent)) - scaledMean;
-    scaledMean += delta * static_cast<double>(w) / static_cast<double>(sumWeight);
-    sumSquares += delta * delta * static_cast<double>(w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
-}
-
 // Raises the scale to the binary exponent of x when x is larger than every value so far.
 void MCContUnivariateVariable::Rescale(double x) {
     if (x == 0.0 || !std::isfinite(x)) return;
@@ -109,22 +94,6 @@ void MCContUnivariateVariable::SetScale(int exponent) {
 void MCContUnivariateVariable::AddRange(double x) {
     running_range::TakeMinimum(minimum, x);
     running_range::TakeMaximum(maximum, x);
-}
-
-void MCContUnivariateVariable::AddValue(double x, int64_t w, FirstPhase wanted) {
-    if (phase == 2) {
-        bins.Add(x, w);
-        return;
-    }
-    if (wanted.moments) AddMoments(x, w);
-    if (wanted.minimum) running_range::TakeMinimum(minimum, x);
-    if (wanted.maximum) running_range::TakeMaximum(maximum, x);
-    totalN += w;
-}
-
-MCStatus MCContUnivariateVariable::AddRecord(const Record* record) {
-    AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), wanted);
-    return MCStatus();
 }
 
 // The phase, the weighting and the statistics asked for are settled once per pass rather than

@@ -2,6 +2,7 @@
 // hinges from the field's sorted view, and a 400-interval distribution (second pass).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "data/HingeTracker.h"
 #include "data/IntervalBins.h"
 #include "data/MCUnivariateVariable.h"
+#include "data/RunningRange.h"
+#include "data/WeightedTerm.h"
 
 class NPARSortedIterator;
 
@@ -20,7 +23,11 @@ public:
     MCContUnivariateVariable(int32_t fieldIndex, int32_t weightIndex);
 
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
-    MCStatus AddRecord(const Record* record) override;
+    // Inline: the two-sample tests' group distributions call it for every record of a pass.
+    MCStatus AddRecord(const Record* record) override {
+        AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), wanted);
+        return MCStatus();
+    }
     MCStatus AddStore(const InitialDataReader& store) override;
     MCStatus EndPass() override;
     bool IsMissingIn(const Record& record) const override;
@@ -45,8 +52,30 @@ private:
         bool maximum = false;
     };
     bool Request(int32_t code);
-    void AddValue(double x, int64_t w, FirstPhase wanted);
-    void AddMoments(double x, int64_t w);
+    void AddValue(double x, int64_t w, FirstPhase asked) {
+        if (phase == 2) {
+            bins.Add(x, w);
+            return;
+        }
+        if (asked.moments) AddMoments(x, w);
+        if (asked.minimum) running_range::TakeMinimum(minimum, x);
+        if (asked.maximum) running_range::TakeMaximum(maximum, x);
+        totalN += w;
+    }
+    // Weighted running update of mean and sum of squares. The increment is written as
+    // (x - mean)^2 * w * W0 / W, which equals d^2 * W * W0 / w without dividing by a weight that
+    // truncation may have made 0.
+    void AddMoments(double x, int64_t w) {
+        if (w == 0) return;
+        const int64_t w0 = sumWeight;
+        sumWeight = w0 + w;
+        if (sumWeight == 0) return;
+        // Values below the current power of two (the usual case) are told by one comparison.
+        if (!scaleSet || !(std::fabs(x) < scaleLimit)) Rescale(x);
+        const double delta = (scaleFactor != 0.0 ? x * scaleFactor : std::ldexp(x, -scaleExponent)) - scaledMean;
+        scaledMean += TimesWeight(delta, w) / static_cast<double>(sumWeight);
+        sumSquares += TimesWeight(delta * delta, w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
+    }
     // One pass over the store; `valueOf(row, x, w)` gives a row's value and weight, false when
     // the value is missing.
     template <class ValueOf>

@@ -9,6 +9,8 @@
 
 #include "data/InitialDataReader.h"
 #include "data/IntervalBins.h"
+#include "data/MCCateUnivariateVariable.h"
+#include "data/MCContUnivariateVariable.h"
 #include "data/NParMemoIterator.h"
 #include "data/SortCache.h"
 #include "data/UnivariateResults.h"
@@ -356,6 +358,154 @@ TEST(IntervalBins, ArithmeticPlacementAgreesWithBinarySearch) {
         for (double x : probes) {
             const auto expected = static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), x) - bounds.begin());
             ASSERT_EQ(bins.Locate(x), expected) << "range [" << lo << ", " << hi << "], x = " << x;
+        }
+    }
+}
+
+namespace {
+
+// Field 0 continuous, field 1 a category index, field 2 a weight; stored as the engine stores
+// them, listwise deletion of missing values in fields 0 and 1 when asked.
+struct ThreeFieldStore {
+    MCVarList list;
+    std::vector<int32_t> fields{0, 1, 2};
+    VectorSource source;
+    std::unique_ptr<InitialDataReader> reader;
+
+    ThreeFieldStore(const std::vector<std::vector<double>>& rows, bool weighted, bool listwise) : source(rows) {
+        list.AddNewVar(fixtures::Continuous("x"));
+        list.AddNewVar(fixtures::Numeric("g", 3));
+        list.AddNewVar(fixtures::Continuous("w"));
+        if (weighted) list.SetFreqWeightVariable(2);
+        std::vector<int32_t> deleting{0, 1};
+        reader = std::make_unique<InitialDataReader>(&source, listwise, listwise ? &deleting : &fields, &list);
+        EXPECT_TRUE(reader->Read().IsOK());
+    }
+};
+
+// Both passes of an accumulator: by the kind's own store pass, or record by record through
+// AddRecord (the interface's default store pass).
+template <class Accumulator>
+void Describe(Accumulator& accumulator, const InitialDataReader& store, bool recordByRecord) {
+    while (accumulator.IsActive()) {
+        const MCStatus added = recordByRecord ? accumulator.MCUnivariateVariable::AddStore(store) : accumulator.AddStore(store);
+        ASSERT_TRUE(added.IsOK());
+        ASSERT_TRUE(accumulator.EndPass().IsOK());
+    }
+}
+
+// Rows of awkward values: NaN, -0 and 0, infinities, the missing code in either field, stray and
+// negative category indices, and weights of 1 and above, fractions, 0, negative and missing.
+std::vector<std::vector<double>> AwkwardRows(bool withNonFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double xs[] = {0.25, -0.0, 0.0, 3.5, kSysmis, -7.125, 1e6, 2.0, 2.0, withNonFinite ? nan : 5.0, withNonFinite ? inf : 6.0};
+    const double gs[] = {0, 1, 2, -1, 5, 2, 1, -3, 0};
+    const double ws[] = {1, 1, 2, 1, 2.7, 0, 1, -1, kSysmis, 3, 1, 0.4};
+    std::vector<std::vector<double>> rows;
+    for (std::size_t i = 0; i < 400; ++i)
+        rows.push_back({xs[(i * 7) % std::size(xs)] + static_cast<double>(i % 13) / 8.0, gs[(i * 5) % std::size(gs)], ws[(i * 3) % std::size(ws)]});
+    return rows;
+}
+
+}  // namespace
+
+// A categorical field's store pass reads its column in a tight loop; it must count what AddRecord
+// counts on each record that is not missing, stray indices and every kind of weight included.
+TEST(CategoricalDescriptives, TheStorePassCountsWhatRecordByRecordCounts) {
+    for (const bool weighted : {false, true}) {
+        for (const bool listwise : {false, true}) {
+            ThreeFieldStore store(AwkwardRows(false), weighted, listwise);
+            MCCateUnivariateVariable byStore(3, 1, weighted ? 2 : -1), byRecord(3, 1, weighted ? 2 : -1);
+            for (auto* accumulator : {&byStore, &byRecord}) accumulator->RequestStatistic(kStatAll);
+            Describe(byStore, *store.reader, false);
+            Describe(byRecord, *store.reader, true);
+            const std::string where = std::string(weighted ? "weighted" : "unweighted") + (listwise ? ", listwise" : "");
+            EXPECT_EQ(byStore.GetCounts(), byRecord.GetCounts()) << where;
+            EXPECT_EQ(byStore.GetTotalN(), byRecord.GetTotalN()) << where;
+            EXPECT_EQ(byStore.GetMaxCount(), byRecord.GetMaxCount()) << where;
+            EXPECT_EQ(byStore.GetMedianCategory(), byRecord.GetMedianCategory()) << where;
+            EXPECT_GT(byStore.GetCounts().count(5), 0u) << where << ": a stray index is counted apart";
+        }
+    }
+}
+
+// The continuous accumulator fed record by record (as the two-sample tests feed each group's
+// distribution) must give the bits of its store pass: moments, range and intervals.
+// A NaN result is told by being NaN: its sign follows the operand order that the compiler picks
+// for an addition, and no document shows it (a non-finite number is written missing).
+TEST(ContinuousDescriptives, RecordByRecordGivesTheBitsOfTheStorePass) {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v); };
+    for (const bool withNonFinite : {false, true}) {
+        for (const bool weighted : {false, true}) {
+            ThreeFieldStore store(AwkwardRows(withNonFinite), weighted, false);
+            MCContUnivariateVariable byStore(0, weighted ? 2 : -1), byRecord(0, weighted ? 2 : -1);
+            for (auto* accumulator : {&byStore, &byRecord}) {
+                accumulator->RequestStatistic(kStatMeanStdDev);
+                accumulator->RequestStatistic(kStatIntervals);
+            }
+            Describe(byStore, *store.reader, false);
+            Describe(byRecord, *store.reader, true);
+            const std::string where = std::string(weighted ? "weighted" : "unweighted") + (withNonFinite ? ", NaN and inf" : "");
+            EXPECT_EQ(byRecord.GetTotalN(), byStore.GetTotalN()) << where;
+            EXPECT_EQ(bits(byRecord.GetMean()), bits(byStore.GetMean())) << where;
+            EXPECT_EQ(bits(byRecord.GetStdDev()), bits(byStore.GetStdDev())) << where;
+            EXPECT_EQ(bits(byRecord.GetMinimum()), bits(byStore.GetMinimum())) << where;
+            EXPECT_EQ(bits(byRecord.GetMaximum()), bits(byStore.GetMaximum())) << where;
+            ASSERT_EQ(byRecord.GetIntervals().size(), byStore.GetIntervals().size()) << where;
+            for (std::size_t i = 0; i < byStore.GetIntervals().size(); ++i) {
+                EXPECT_EQ(byRecord.GetIntervals()[i].first, byStore.GetIntervals()[i].first) << where << ", interval " << i;
+                EXPECT_EQ(bits(byRecord.GetIntervals()[i].second), bits(byStore.GetIntervals()[i].second)) << where << ", interval " << i;
+            }
+        }
+    }
+}
+
+// The running means follow m += (x - m) * w / W and S += (x - m)^2 * w * W0 / W in record
+// order, each product and quotient rounded in that order; this is the reference, written out
+// here, for the moments (values in [1, 2), where the scaling is by 2^0) and for each interval.
+// Later records damp the rounding of early ones, so every short prefix is compared.
+TEST(ContinuousDescriptives, RunningMeansRoundAsTheWrittenFormula) {
+    std::mt19937 generator(23);
+    std::uniform_real_distribution<double> value(1.0, 2.0);
+    std::uniform_int_distribution<int> weight(0, 3);
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back({value(generator), 0.0, static_cast<double>(i % 3 == 0 ? weight(generator) : 1)});
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (std::size_t n = 2; n <= rows.size(); ++n) {
+        const std::vector<std::vector<double>> prefix(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n));
+        ThreeFieldStore store(prefix, true, false);
+        MCContUnivariateVariable moments(0, 2);
+        moments.RequestStatistic(kStatMeanStdDev);
+        moments.RequestStatistic(kStatIntervals);
+        Describe(moments, *store.reader, false);
+
+        double mean = 0.0, squares = 0.0;
+        int64_t total = 0;
+        IntervalBins reference;
+        reference.Prepare(moments.GetMinimum(), moments.GetMaximum());
+        const std::vector<double>& bounds = reference.Bounds();
+        IntervalList intervals(bounds.size(), {0, 0.0});
+        for (const std::vector<double>& row : prefix) {
+            const double x = row[0];
+            const auto w = static_cast<int64_t>(row[2]);
+            if (w == 0) continue;
+            const int64_t before = total;
+            total += w;
+            const double delta = x - mean;
+            mean += delta * static_cast<double>(w) / static_cast<double>(total);
+            squares += delta * delta * static_cast<double>(w) * static_cast<double>(before) / static_cast<double>(total);
+            auto& [count, average] = intervals[static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), x) - bounds.begin())];
+            count += w;
+            average += (x - average) * static_cast<double>(w) / static_cast<double>(count);
+        }
+        EXPECT_EQ(moments.GetTotalN(), total) << n << " records";
+        EXPECT_EQ(bits(moments.GetMean()), bits(mean)) << n << " records";
+        EXPECT_EQ(bits(moments.GetStdDev()), bits(std::sqrt(squares / static_cast<double>(total - 1)))) << n << " records";
+        ASSERT_EQ(moments.GetIntervals().size(), intervals.size()) << n << " records";
+        for (std::size_t i = 0; i < intervals.size(); ++i) {
+            EXPECT_EQ(moments.GetIntervals()[i].first, intervals[i].first) << n << " records, interval " << i;
+            EXPECT_EQ(bits(moments.GetIntervals()[i].second), bits(intervals[i].second)) << n << " records, interval " << i;
         }
     }
 }
