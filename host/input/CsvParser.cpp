@@ -107,6 +107,7 @@ private:
 
     void ReadRecord(ParsedRange& out, std::vector<CellMode>& modes);
     bool SkipPlainRest(std::size_t fields);
+    bool SkipPlainFields(std::size_t fields);
     void Keep(ParsedColumn& column, CellMode& mode, std::string_view text, bool quoted) const;
     void TurnToTexts(ParsedColumn& column, CellMode& mode) const;
 
@@ -254,6 +255,39 @@ bool Parser::SkipPlainRest(std::size_t fields) {
     return true;
 }
 
+// Steps over `fields` skipped fields before a kept one, from pos_ to the kept field's start, when
+// they are plain: their delimiters come before any quote, CR or LF. Returns false with nothing
+// consumed otherwise, and they are read field by field.
+bool Parser::SkipPlainFields(std::size_t fields) {
+    const char* const end = data_ + size_;
+    const char* at = data_ + pos_;
+    std::size_t delimiters = 0;
+    const auto passed = [&](const char* hit) {
+        if (*hit != delimiter_) return false;
+        if (++delimiters < fields) return false;
+        pos_ = static_cast<std::size_t>(hit + 1 - data_);
+        return true;
+    };
+#if defined(__SSE2__)
+    using namespace byte_blocks;
+    for (; at + kWide <= end; at += kWide) {
+        const __m128i block = LoadWide(at);
+        unsigned special = WideEqual(block, delimiter_) | WideEqual(block, '\n') | WideEqual(block, '\r') | WideEqual(block, '"');
+        for (; special != 0; special &= special - 1) {
+            const char* hit = at + std::countr_zero(special);
+            if (passed(hit)) return true;
+            if (*hit != delimiter_) return false;
+        }
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at != delimiter_ && *at != '\n' && *at != '\r' && *at != '"') continue;
+        if (passed(at)) return true;
+        if (*at != delimiter_) return false;
+    }
+    return false;
+}
+
 void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
     const std::uint64_t recordLine = line_;
     recordStart_ = pos_;
@@ -267,6 +301,11 @@ void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
         if (field >= skippedFrom && SkipPlainRest(count - field)) {
             field = count;
             break;
+        }
+        if (field < skippedFrom && modes[field] == CellMode::Skip) {
+            std::size_t kept = field + 1;
+            while (modes[kept] == CellMode::Skip) ++kept;
+            if (SkipPlainFields(kept - field)) field = kept;
         }
         bool quoted = false;
         const std::string_view text = ReadField(quoted);

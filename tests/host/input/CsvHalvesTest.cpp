@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "h.csv:12:4: the control character U+0001 cannot be stored in the XML result document"}),
     ReadableCaseName());
 
-// Fields after the last kept one are stepped over a record at a time when they are plain; what
-// is kept, the record lines and the faults are those of reading every field.
+// Fields after the last kept one, or before a kept one, are stepped over at once when they are
+// plain; what is kept, the record lines and the faults are those of reading every field.
 TEST(CsvReading, SkippedFieldsGiveWhatReadingEveryFieldGives) {
     const std::string wide(40, 'w');
     const std::string inputs[] = {
@@ -163,6 +163,13 @@ TEST(CsvReading, SkippedFieldsGiveWhatReadingEveryFieldGives) {
         "a,b,c\n1,2,\"open\n",
         "a,b,c\n1,2,\"x\"y\n",
         "a,b,c\n1,2," + wide + "\x01\n",
+        // Skipped fields before a kept one: quoted, with a lone CR, too few, at the end of the text.
+        "a,b,c\n\"q,\",2,3\n" + wide + ",\"r\"\"\",4\n",
+        "a,b,c\n1\r2,3,4\n5,6,7\r\n",
+        "a,b,c\n1,2,3\n" + wide + "\n",
+        "a,b,c\n1,2,3\n4," + wide + "\n",
+        "a,b,c\n1,2,3\n4,5,",
+        "a,b,c\n1,2,3\n4,",
     };
     const auto read = [](const std::string& csv, std::vector<std::string> names, const std::string& column) {
         try {
@@ -181,7 +188,7 @@ TEST(CsvReading, SkippedFieldsGiveWhatReadingEveryFieldGives) {
         }
     };
     for (const std::string& csv : inputs) {
-        for (const std::string column : {"a", "b"}) {
+        for (const std::string column : {"a", "b", "c"}) {
             EXPECT_EQ(read(csv, {column}, column), read(csv, {"a", "b", "c"}, column)) << column << " of " << csv;
         }
     }
