@@ -20,7 +20,8 @@ bool Equal(double a, double b)
     return std::max(std::fabs(a), std::fabs(b)) * kRelativeTolerance >= std::fabs(a - b);
 }
 
-bool Greater(double a, double b) { return !Equal(a, b) && a > b; }
+// The plain order first: most values lie plainly within what they are compared with.
+bool Greater(double a, double b) { return a > b && !Equal(a, b); }
 
 }  // namespace box_compare
 

@@ -1,11 +1,10 @@
 #include "stattests/GroupIntervals.h"
 
-#include "data/DescriptiveTypes.h"
 #include "output/ResultTables.h"
 
-GroupIntervals::GroupIntervals(int32_t valueIndex, int32_t weightIndex) : accumulator(valueIndex, weightIndex)
+GroupIntervals::GroupIntervals(int32_t valueIndex, int32_t weightIndex_)
+    : valueField(static_cast<std::size_t>(valueIndex)), weightIndex(weightIndex_)
 {
-    accumulator.RequestStatistic(kStatIntervals);
 }
 
 XMLElement* AddGroupTable(XMLElement& parent, int32_t index, const std::string& groupIndex, double n)
