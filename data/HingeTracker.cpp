@@ -7,6 +7,7 @@ void HingeTracker::Reset(int64_t total)
 {
     *this = HingeTracker();
     totalN = total;
+    depths = DepthsOf(total);
 }
 
 void HingeTracker::Add(double x, int64_t w)
@@ -22,12 +23,12 @@ void HingeTracker::Add(double x, int64_t w)
         }
         return;
     }
-    double targets[3];
-    Targets(targets);
+    // Once every quantile has its value, no further value changes anything.
+    if (Found()) return;
     for (int i = 0; i < 3; ++i) {
         if (!MCMV::IsMissing(results[i])) continue;
         Tracker& tracker = trackers[i];
-        tracker.target = targets[i];
+        tracker.target = depths[i];
         const double c = static_cast<double>(tracker.cumulative);
         const double ahead = tracker.target - c;
         if (c <= tracker.target && tracker.target < c + static_cast<double>(w)) {
@@ -41,13 +42,11 @@ void HingeTracker::Add(double x, int64_t w)
     }
 }
 
-void HingeTracker::Targets(double (&targets)[3]) const
+std::array<double, 3> HingeTracker::DepthsOf(int64_t total)
 {
-    const double n = static_cast<double>(totalN);
+    const double n = static_cast<double>(total);
     const double depth = std::floor((n + 3.0) / 2.0) / 2.0;
-    targets[0] = depth;
-    targets[1] = (n + 1.0) / 2.0;
-    targets[2] = n + 1.0 - depth;
+    return {depth, (n + 1.0) / 2.0, n + 1.0 - depth};
 }
 
 // A tracker moves on (cumulative and previous value) for each value while cumulative + w stays
@@ -56,25 +55,21 @@ int64_t HingeTracker::Headroom() const
 {
     constexpr int64_t kExact = int64_t{1} << 53;
     if (first || totalN < 0 || totalN >= kExact) return 0;
-    double targets[3];
-    Targets(targets);
     int64_t room = kExact;
     for (int i = 0; i < 3; ++i) {
         if (!MCMV::IsMissing(results[i])) continue;
         const int64_t c = trackers[i].cumulative;
-        if (c < 0 || !(static_cast<double>(c) <= targets[i])) return 0;
-        room = std::min(room, static_cast<int64_t>(targets[i]) - c);
+        if (c < 0 || !(static_cast<double>(c) <= depths[i])) return 0;
+        room = std::min(room, static_cast<int64_t>(depths[i]) - c);
     }
     return room == kExact ? 0 : room;
 }
 
 void HingeTracker::Skip(int64_t weight, double last)
 {
-    double targets[3];
-    Targets(targets);
     for (int i = 0; i < 3; ++i) {
         if (!MCMV::IsMissing(results[i])) continue;
-        trackers[i].target = targets[i];
+        trackers[i].target = depths[i];
         trackers[i].cumulative += weight;
         trackers[i].previous = last;
     }

@@ -4,6 +4,7 @@
 // (Tukey, "Exploratory Data Analysis", 1977). A depth never reached takes the last value seen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "algcore/MCMV.h"
@@ -31,8 +32,9 @@ public:
     double Upper() const { return results[2]; }
 
 private:
-    // The depths of the lower hinge, the median and the upper hinge.
-    void Targets(double (&targets)[3]) const;
+    // The depths of the lower hinge, the median and the upper hinge among `total` values; kept
+    // from Reset, as every value is compared with them.
+    static std::array<double, 3> DepthsOf(int64_t total);
 
     // Walks towards one target position of the sorted values.
     struct Tracker {
@@ -44,5 +46,6 @@ private:
     Tracker trackers[3];
     double results[3] = {MCMV::Missing(), MCMV::Missing(), MCMV::Missing()};
     int64_t totalN = 0;
+    std::array<double, 3> depths = DepthsOf(0);
     bool first = true;
 };
