@@ -35,6 +35,10 @@ private:
     std::size_t size_;
     std::size_t pos_;
     std::size_t recordStart_ = 0;
+    // For each field the first kept one from there on; where the fields that are all skipped
+    // begin. Set per range: a kept column stays kept (a number one may turn to texts).
+    std::vector<std::size_t> nextKept_;
+    std::size_t skippedFrom_ = 0;
     std::uint64_t line_ = 1;
     std::size_t lineStart_;
     std::size_t checkedEnd_;
@@ -292,9 +296,7 @@ void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
     const std::uint64_t recordLine = line_;
     recordStart_ = pos_;
     const std::size_t count = modes.size();
-    // Fields from here on are all skipped: their bytes are only counted over.
-    std::size_t skippedFrom = count;
-    while (skippedFrom > 0 && modes[skippedFrom - 1] == CellMode::Skip) --skippedFrom;
+    const std::size_t skippedFrom = skippedFrom_;
     std::size_t field = 0;
     do {
         if (field == count) Fail(pos_, "record has more fields than the header's " + std::to_string(count));
@@ -302,11 +304,7 @@ void Parser::ReadRecord(ParsedRange& out, std::vector<CellMode>& modes) {
             field = count;
             break;
         }
-        if (field < skippedFrom && modes[field] == CellMode::Skip) {
-            std::size_t kept = field + 1;
-            while (modes[kept] == CellMode::Skip) ++kept;
-            if (SkipPlainFields(kept - field)) field = kept;
-        }
+        if (field < skippedFrom && modes[field] == CellMode::Skip && SkipPlainFields(nextKept_[field] - field)) field = nextKept_[field];
         bool quoted = false;
         const std::string_view text = ReadField(quoted);
         if (modes[field] != CellMode::Skip) Keep(out.columns[field], modes[field], text, quoted);
@@ -340,6 +338,10 @@ ParsedRange Parser::Records(std::vector<CellMode> modes, std::size_t stop, std::
     ParsedRange out;
     out.begin = pos_;
     out.columns.resize(modes.size());
+    nextKept_.assign(modes.size() + 1, modes.size());
+    for (std::size_t c = modes.size(); c-- > 0;) nextKept_[c] = modes[c] != CellMode::Skip ? c : nextKept_[c + 1];
+    skippedFrom_ = modes.size();
+    while (skippedFrom_ > 0 && modes[skippedFrom_ - 1] == CellMode::Skip) --skippedFrom_;
     for (std::size_t c = 0; c < modes.size(); ++c) {
         out.columns[c].mode = modes[c];
         if (modes[c] == CellMode::Number) out.columns[c].numbers.reserve(rowsHint);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "cfapi/cf_api.h"
 #include "host/cli/HostError.h"
 #include "host/input/CsvReader.h"
+#include "algcore/NumberText.h"
 
 namespace {
 
@@ -236,6 +239,47 @@ TEST(CsvReading, ColumnsTurningToTextsGiveWhatReadingThemAsTextsGives) {
             }
             EXPECT_GT(turnedColumns, 0);
             EXPECT_EQ(turned.rowLines.All(), texts.rowLines.All());
+        }
+    }
+}
+
+// Numbers read as the field is scanned are the numbers their texts read as, bit for bit, whatever
+// ends the field and whatever the format; a field with more after its number is no number.
+TEST(CsvReading, NumbersAreWhatTheirTextsReadAs) {
+    struct NumberCase {
+        std::string csv;
+        CsvFormat format;
+        ColumnKind kind;
+    };
+    const NumberCase cases[] = {
+        {"x,y\n1.5,2\n-0,3\n1e5,4\n\"2.5\",5\n-99,6\n0.1e-3,7\n,8\nNA,9\n12345678901234567890,1\n7.25,2", {0, '.', {"-99"}}, ColumnKind::Numbers},
+        {"x\r\n1.5\r\n-0.000\r\n3\r", {}, ColumnKind::Numbers},
+        {"x;y\n1,5;2\n-0,25;3\n7;4\n", {0, ',', {}}, ColumnKind::Numbers},
+        {"x\ty\n1.5\t2\n1e-22\t3\n", {}, ColumnKind::Numbers},
+        {"x\n1.5\n1.5\rx\n", {}, ColumnKind::Texts},
+        {"x,y\n1.5,2\n1e,3\n", {}, ColumnKind::Texts},
+        {"x,y\n1.5,2\n1.5.3,3\n", {}, ColumnKind::Texts},
+        {"x,y\n1.5,2\n1.5\"x,3\n", {}, ColumnKind::Texts},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.csv);
+        CsvColumnChoice asTexts = Choice(kNeverHalves);
+        asTexts.allTexts = true;
+        const CsvTable table = ParseCsvText(c.csv, "n.csv", c.format, Choice(kNeverHalves));
+        const CsvTable texts = ParseCsvText(c.csv, "n.csv", c.format, asTexts);
+        const CsvColumn& column = table.columns[0];
+        ASSERT_EQ(column.kind, c.kind);
+        if (column.kind == ColumnKind::Texts) {
+            EXPECT_EQ(DescribeColumn(column), DescribeColumn(texts.columns[0]));
+            continue;
+        }
+        ASSERT_EQ(column.numbers.size(), texts.RowCount());
+        for (std::size_t row = 0; row < texts.RowCount(); ++row) {
+            const std::string_view text = texts.Text(0, row);
+            double expected = CF_SYSMIS;
+            const bool missing = texts.columns[0].codes[row] < 0 || std::count(c.format.naValues.begin(), c.format.naValues.end(), std::string(text)) > 0;
+            ASSERT_TRUE(missing || ParseNumber(text, expected, c.format.decimal)) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(column.numbers[row]), std::bit_cast<std::uint64_t>(expected)) << "row " << row << ": " << text;
         }
     }
 }
