@@ -7,7 +7,8 @@ namespace key_sort {
 
 namespace {
 
-// A bucket's digit splits it at least 2^4 ways, else into one part for every four to eight keys.
+// A bucket's digit splits it at least 2^4 ways, else into one part for every two to four keys:
+// insertion of so few costs less than another level.
 constexpr int kMinDigitBits = 4;
 
 constexpr int kTopShift = 64 - TopCounts::kBits;
@@ -25,7 +26,7 @@ Digit Digit::Leading(uint64_t lo, uint64_t hi, int bits) {
 }
 
 Digit Digit::ForBucket(uint64_t lo, uint64_t hi, std::size_t m) {
-    return Leading(lo, hi, std::clamp(static_cast<int>(std::bit_width(m)) - 3, kMinDigitBits, kMaxBucketDigitBits));
+    return Leading(lo, hi, std::clamp(static_cast<int>(std::bit_width(m)) - 2, kMinDigitBits, kMaxBucketDigitBits));
 }
 
 std::size_t LargestBucket(const std::vector<std::size_t>& ends) {

@@ -33,7 +33,7 @@ namespace key_sort {
 inline constexpr int kMaxDigitBits = 11;
 // A bucket past the first scatter is cache-resident, where a wider digit costs little and leaves
 // buckets of a few keys to insertion, one level sooner.
-inline constexpr int kMaxBucketDigitBits = 14;
+inline constexpr int kMaxBucketDigitBits = 16;
 
 // The digit of a bucket whose keys lie in [lo, hi]: at most `bits` bits, the highest of them the
 // highest bit where lo and hi differ.
