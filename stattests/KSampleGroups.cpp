@@ -20,14 +20,6 @@ bool KSampleGroups::Read(const MCSettings& settings)
     return size > 0;
 }
 
-int64_t KSampleGroups::SlotOf(double groupValue) const
-{
-    if (!std::isfinite(groupValue))
-        return -1;
-    const int64_t slot = static_cast<int64_t>(groupValue) - firstCode_;
-    return slot >= 0 && slot < Size() ? slot : -1;
-}
-
 std::vector<int64_t> KSampleGroups::SlotsWithData() const
 {
     std::vector<int64_t> slots;

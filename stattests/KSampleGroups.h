@@ -3,6 +3,7 @@
 // value lies outside the run belongs to no group and is left out of the test.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,14 @@ public:
     bool Read(const MCSettings& settings);
     void ResetCounts() { counts_.assign(counts_.size(), 0); }
 
-    // The slot of a grouping value (truncated to a code), -1 outside the run.
-    int64_t SlotOf(double groupValue) const;
+    // The slot of a grouping value (truncated to a code), -1 outside the run. Asked per record.
+    int64_t SlotOf(double groupValue) const
+    {
+        if (!std::isfinite(groupValue))
+            return -1;
+        const int64_t slot = static_cast<int64_t>(groupValue) - firstCode_;
+        return slot >= 0 && slot < Size() ? slot : -1;
+    }
     void Add(int64_t slot, int64_t weight) { counts_[static_cast<std::size_t>(slot)] += weight; }
 
     int64_t Size() const { return static_cast<int64_t>(counts_.size()); }

@@ -16,9 +16,4 @@ bool KSampleTest::ReadFieldSettings()
     return true;
 }
 
-double KSampleTest::RawWeightOf(const Record& record) const
-{
-    return weightIndex >= 0 ? record[static_cast<std::size_t>(weightIndex)] : 1.0;
-}
-
 int64_t KSampleTest::WeightOf(const Record& record) const { return TruncatedWeight(RawWeightOf(record)); }

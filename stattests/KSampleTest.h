@@ -22,7 +22,10 @@ protected:
     // The record's group slot, -1 outside the test's groups.
     int64_t SlotOf(const Record& record) const { return groups.SlotOf(record[static_cast<std::size_t>(groupIndex)]); }
     // The weight as given (1 without a weight field), and as a count.
-    double RawWeightOf(const Record& record) const;
+    double RawWeightOf(const Record& record) const
+    {
+        return weightIndex >= 0 ? record[static_cast<std::size_t>(weightIndex)] : 1.0;
+    }
     int64_t WeightOf(const Record& record) const;
 
     int32_t weightIndex = -1;

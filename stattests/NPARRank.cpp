@@ -30,7 +30,8 @@ void NPARRank::OpenTieGroup(double value, int64_t count)
 
 MCStatus NPARRank::AddValue(double value, double weight, double groupLabel)
 {
-    const int64_t count = TruncatedWeight(weight);
+    // The weight of nearly every value: its count needs no call.
+    const int64_t count = weight == 1.0 ? 1 : TruncatedWeight(weight);
     if (first) {
         first = false;
         cumulativeCount = 0;

@@ -2,6 +2,7 @@
 // compare the distribution functions once per distinct value, just before and at its jump.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,29 +48,49 @@ public:
         return false;
     }
 
-    // Add(x, 1) for `count` values `stride` doubles apart, with the open group kept in locals.
+    // Add(x, 1) for `count` values `stride` doubles apart. Whether a value closes the group
+    // follows no pattern in data with ties, so where groups close is found first without a
+    // branch on it, a block at a time, and the groups are then closed in order. A value equal to
+    // the one before it is equal to the group's first, so the two comparisons agree.
     template <class OnClose>
     void AddUnitWeights(const double* x, std::size_t stride, std::size_t count, OnClose&& onClose)
     {
-        double value = groupValue;
-        int64_t cumulative = cumulativeCount;
-        int64_t size = groupCount;
-        for (std::size_t i = 0; i < count; ++i, x += stride) {
-            if (MCMV::IsMissing(value))
-                value = *x;
-            if (*x == value && cumulative < totalN) {
-                ++cumulative;
-                ++size;
-                continue;
-            }
-            onClose(value, cumulative, size);
-            ++cumulative;
-            value = *x;
-            size = 1;
+        if (count == 0)
+            return;
+        // Beyond the sample size a value opens a group of its own: value by value.
+        if (cumulativeCount > totalN || static_cast<int64_t>(count) > totalN - cumulativeCount) {
+            for (std::size_t i = 0; i < count; ++i, x += stride)
+                Add(*x, 1, onClose);
+            return;
         }
-        groupValue = value;
-        cumulativeCount = cumulative;
-        groupCount = size;
+        if (MCMV::IsMissing(groupValue))
+            groupValue = *x;
+        constexpr std::size_t kBlock = 256;
+        uint32_t closes[kBlock];
+        for (std::size_t begin = 0; begin < count; begin += kBlock) {
+            const std::size_t end = std::min(begin + kBlock, count);
+            std::size_t found = 0;
+            double previous = groupValue;
+            const double* value = x + begin * stride;
+            for (std::size_t i = begin; i < end; ++i, value += stride) {
+                closes[found] = static_cast<uint32_t>(i - begin);
+                found += *value != previous ? 1 : 0;
+                previous = *value;
+            }
+            std::size_t open = begin;
+            for (std::size_t k = 0; k < found; ++k) {
+                const std::size_t at = begin + closes[k];
+                const auto members = static_cast<int64_t>(at - open);
+                cumulativeCount += members;
+                groupCount += members;
+                onClose(groupValue, cumulativeCount, groupCount);
+                groupValue = x[at * stride];
+                groupCount = 0;
+                open = at;
+            }
+            cumulativeCount += static_cast<int64_t>(end - open);
+            groupCount += static_cast<int64_t>(end - open);
+        }
     }
 
     // Closes the last group, if any value arrived.
