@@ -62,7 +62,8 @@ private:
     void ChecksWithin(std::size_t width);
     std::size_t CleanEnd(const RecordRun& run, std::size_t start) const;
     MCStatus FeedRun(const RecordRun& run, std::vector<CycleEntry>& entries);
-    // Inlined into the loop over a run's records, where it runs once per record.
+    // One record to the tests it does not block: one with a missing value among the checked
+    // fields, or any record when runs are not fed. Inlined into the loop over a run's records.
     [[gnu::always_inline]] inline MCStatus FeedOne(const Record& record, std::vector<CycleEntry>& entries);
     // Whether one of the entry's fields is among the record's missing fields.
     bool Blocked(const CycleEntry& entry) const;
