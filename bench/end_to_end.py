@@ -192,6 +192,9 @@ def main():
     print()
     print("%-18s %9s %9s %12s %10s %8s %8s" %
           ("job", "wall s", "CPU s", "records/s", "peak MB", "x sort", "x SciPy"))
+    # One untimed reading first: the first job timed must not be the one that brings the file
+    # back into the page cache, or pays for memory SciPy has just given back.
+    run_measured([npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"])
     for job in args.jobs.split(","):
         if job == "plan":
             command = [npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"]
