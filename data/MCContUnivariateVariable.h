@@ -23,7 +23,7 @@ public:
     MCContUnivariateVariable(int32_t fieldIndex, int32_t weightIndex);
 
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
-    // Inline: the two-sample tests' group distributions call it for every record of a pass.
+    // Inline with AddValue: a record's update is a few comparisons and, when asked, the moments.
     MCStatus AddRecord(const Record* record) override {
         AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), wanted);
         return MCStatus();

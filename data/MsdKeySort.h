@@ -294,15 +294,10 @@ void SortInto(const View& data, std::size_t n, const TopCounts& top, ForEachItem
 }
 
 // Sorts the n keys that `forEachKey(visit)` passes to `visit` (the same keys in the same order
-// on every call; lo and hi their least and greatest) and returns their values ascending.
+// on every call) and returns their values ascending.
 template <class ForEachKey>
-std::unique_ptr<double[]> SortedValues(std::size_t n, uint64_t lo, uint64_t hi, ForEachKey forEachKey) {
+std::unique_ptr<double[]> SortedValues(std::size_t n, ForEachKey forEachKey) {
     auto values = std::make_unique_for_overwrite<double[]>(n);
-    if (n == 0) return values;
-    if (lo == hi) {
-        std::fill(values.get(), values.get() + n, ordered_key::FromKey(lo));
-        return values;
-    }
     TopCounts top;
     top.Read(forEachKey);
     SortInto(KeyView{values.get()}, n, top, [&forEachKey](auto visit) {

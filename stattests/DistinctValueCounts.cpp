@@ -1,8 +1,6 @@
 #include "stattests/DistinctValueCounts.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "data/MsdKeySort.h"
 #include "data/OrderedKey.h"
@@ -45,15 +43,8 @@ IntervalList DistinctValueCounts::Finish()
         std::vector<std::pair<double, double>>().swap(pairs_);
         return counts;
     }
-    uint64_t lo = std::numeric_limits<uint64_t>::max();
-    uint64_t hi = 0;
-    for (double value : values_) {
-        const uint64_t key = ordered_key::ToKey(value);
-        lo = std::min(lo, key);
-        hi = std::max(hi, key);
-    }
     const std::size_t n = values_.size();
-    const auto sorted = key_sort::SortedValues(n, lo, hi, [this](auto visit) {
+    const auto sorted = key_sort::SortedValues(n, [this](auto visit) {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
     });

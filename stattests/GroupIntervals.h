@@ -15,8 +15,8 @@
 #include "data/RunningRange.h"
 
 // The intervals are those of the descriptive accumulator of a continuous field asked for its
-// intervals alone (its range by the same rule, then the same bins), kept here so that the
-// per-record work of both passes is inline.
+// intervals alone (its range by the same rule, then the same bins), kept here without the
+// accumulator's per-value checks of phase and requests: a two-sample pass ran 8% faster so.
 class GroupIntervals {
 public:
     GroupIntervals(int32_t valueIndex, int32_t weightIndex);
