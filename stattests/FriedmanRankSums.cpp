@@ -22,14 +22,11 @@ void FriedmanRankSums::Reset(std::vector<int32_t> fields)
     totalN_ = 0.0;
 }
 
-void FriedmanRankSums::AddCase(const Record& record, int64_t weight)
+void FriedmanRankSums::AddRanked(const double* row, double w)
 {
-    if (weight <= 0)
-        return;
     for (std::size_t j = 0; j < fields_.size(); ++j)
-        caseValues_[j] = record[static_cast<std::size_t>(fields_[j])];
+        caseValues_[j] = row[fields_[j]];
     ranks_.Rank(caseValues_);
-    const double w = static_cast<double>(weight);
     for (std::size_t j = 0; j < fields_.size(); ++j)
         rankSums_[j] += w * ranks_.Rank(j);
     tieSum_ += w * ranks_.TieTerm();

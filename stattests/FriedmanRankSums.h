@@ -26,7 +26,22 @@ public:
     void Reset(std::vector<int32_t> fields);
 
     // Ranks the case over the fields and adds it with its (whole) weight; weight 0 adds nothing.
-    void AddCase(const Record& record, int64_t weight);
+    void AddCase(const Record& record, int64_t weight)
+    {
+        if (weight > 0)
+            AddRanked(record.Data(), static_cast<double>(weight));
+    }
+    // The same for a record's row of values, two fields without a call: the same sums to the bit.
+    void AddRow(const double* row, int64_t weight)
+    {
+        if (weight <= 0)
+            return;
+        if (fields_.size() == 2) {
+            AddPair(row[fields_[0]], row[fields_[1]], static_cast<double>(weight));
+            return;
+        }
+        AddRanked(row, static_cast<double>(weight));
+    }
 
     std::size_t FieldCount() const { return fields_.size(); }
     const std::vector<int32_t>& Fields() const { return fields_; }
@@ -41,10 +56,19 @@ public:
     // P(chi-square with k - 1 degrees of freedom > Q).
     double Significance() const;
 
-    // The within-case ranks of the last case added, in field order.
-    const std::vector<double>& LastRanks() const { return ranks_.Ranks(); }
-
 private:
+    // Two fields, the commonest case, with the sums added in the order and form AddRanked adds
+    // them.
+    void AddPair(double first, double second, double w)
+    {
+        const WithinCaseRanks::PairRanks ranks = WithinCaseRanks::RankTwo(first, second);
+        rankSums_[0] += w * ranks.first;
+        rankSums_[1] += w * ranks.second;
+        tieSum_ += w * ranks.tieTerm;
+        totalN_ += w;
+    }
+    void AddRanked(const double* row, double w);
+
     std::vector<int32_t> fields_;
     std::vector<double> rankSums_;
     double tieSum_ = 0.0;

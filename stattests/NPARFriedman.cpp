@@ -72,16 +72,37 @@ MCStatus NPARFriedman::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
-    const int64_t w = weightIndex >= 0 ? TruncatedWeight((*record)[static_cast<std::size_t>(weightIndex)]) : 1;
+    const int64_t w = WeightOf(record->Data());
     if (w <= 0)
         return status;
     if (phase == kMainPass) {
         main.AddCase(*record, w);
-        for (std::size_t j = 0; j < fieldIndices.size(); ++j)
-            fieldValues[j].Add((*record)[static_cast<std::size_t>(fieldIndices[j])], w);
+        AddFieldValues(record->Data(), w);
     } else if (phase == kStepwisePass) {
         for (FriedmanRankSums& candidate : candidates)
             candidate.AddCase(*record, w);
+    }
+    return status;
+}
+
+void NPARFriedman::AddFieldValues(const double* row, int64_t w)
+{
+    for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+        fieldValues[j].Add(row[fieldIndices[j]], w);
+}
+
+// The main pass row by row without a call per record; other passes as ProcessRecord takes them.
+MCStatus NPARFriedman::ProcessRun(const RecordRun& run)
+{
+    if (Failed() || phase != kMainPass)
+        return EachRow(run, [this](const Record* record) { return NPARFriedman::ProcessRecord(record); });
+    for (std::size_t i = 0; i < run.count; ++i) {
+        const double* row = run.Row(i);
+        const int64_t w = WeightOf(row);
+        if (w > 0) {
+            main.AddRow(row, w);
+            AddFieldValues(row, w);
+        }
     }
     return status;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DescriptiveTypes.h"
+#include "data/FieldMissing.h"
 #include "stattests/DistinctValueCounts.h"
 #include "stattests/FriedmanRankSums.h"
 #include "stattests/ComparisonRequest.h"
@@ -29,6 +30,7 @@ public:
     void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override;
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;
@@ -63,6 +65,11 @@ private:
     enum Phase : int32_t { kMainPass = 0, kStepwiseSetUp = 1, kStepwisePass = 2, kFinished = 3 };
 
     void ReadSettings();
+    int64_t WeightOf(const double* row) const
+    {
+        return weightIndex >= 0 ? TruncatedWeight(row[weightIndex]) : 1;
+    }
+    void AddFieldValues(const double* row, int64_t w);
     void EndMainPass();
     void ComparePairwise();
     void StartStepwise();

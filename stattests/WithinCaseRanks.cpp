@@ -16,23 +16,11 @@ void WithinCaseRanks::InsertionSort(const std::vector<double>& values)
     }
 }
 
-// Two related fields are the commonest case: one comparison and one tie check, with the ranks and
-// tie term the general walk gives (1 and 2, or 1.5 twice and 2^3 - 2).
 void WithinCaseRanks::RankPair(const std::vector<double>& values)
 {
-    const bool swapped = values[0] > values[1];
-    const double low = values[swapped ? 1 : 0];
-    const double high = values[swapped ? 0 : 1];
-    ranks_.resize(2);
-    if (tie_rule::Ties(low, high)) {
-        ranks_[0] = 1.5;
-        ranks_[1] = 1.5;
-        tieTerm_ = 6.0;
-    } else {
-        ranks_[swapped ? 1 : 0] = 1.0;
-        ranks_[swapped ? 0 : 1] = 2.0;
-        tieTerm_ = 0.0;
-    }
+    const PairRanks pair = RankTwo(values[0], values[1]);
+    ranks_.assign({pair.first, pair.second});
+    tieTerm_ = pair.tieTerm;
 }
 
 void WithinCaseRanks::Rank(const std::vector<double>& values)
