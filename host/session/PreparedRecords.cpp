@@ -2,22 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+
+#include "host/input/SideBySide.h"
 
 namespace {
 
-// One field's missing test with what it needs at hand: its codes (categorical) or values, and
-// the user-missing categories or values that count, none unless the plan excludes them.
+// One field's missing test over the rows from a first one on, with what it needs at hand: its
+// codes (categorical) or values, and the user-missing categories or values that count, none
+// unless the plan excludes them.
 class MissingTest {
 public:
-    MissingTest(const ResolvedField& field, bool excludeUserMissing) {
+    MissingTest(const ResolvedField& field, bool excludeUserMissing, std::size_t first) {
         if (field.Categorical()) {
-            codes_ = field.codes.data();
+            codes_ = field.codes.data() + first;
             for (const ResolvedCategory& category : field.categories) {
                 userCodes_.push_back(excludeUserMissing && category.userMissing ? 1 : 0);
             }
             if (std::find(userCodes_.begin(), userCodes_.end(), 1) == userCodes_.end()) userCodes_.clear();
         } else {
-            values_ = field.values.data();
+            values_ = field.values.data() + first;
             if (excludeUserMissing) userNumbers_ = field.missingNumbers;
         }
     }
@@ -47,30 +51,33 @@ struct ColumnSource {
     bool weight = false;                   // the weight field: its rounded weight
 };
 
+// The records of the rows [first, end) as one part, with the totals of those rows.
 class Preparer {
 public:
-    Preparer(const ResolvedData& data, const DeliveryPlan& plan) : data_(data), plan_(plan) {
+    Preparer(const ResolvedData& data, const DeliveryPlan& plan, std::size_t first, std::size_t end)
+        : data_(data), plan_(plan), first_(first), end_(end) {
         missing_.reserve(data.fields.size());
-        for (std::size_t f = 0; f < data.fields.size(); ++f) missing_.emplace_back(data.fields[f], plan.excludeUserMissing[f] != 0);
+        for (std::size_t f = 0; f < data.fields.size(); ++f) missing_.emplace_back(data.fields[f], plan.excludeUserMissing[f] != 0, first);
         for (const std::size_t field : plan.listwise) listwise_.push_back(&missing_[field]);
         for (const DeliveredColumn& column : plan.columns) columns_.push_back(SourceOf(column));
         weighted_ = plan.weightField >= 0;
         if (weighted_) {
             weightMissing_ = &missing_[static_cast<std::size_t>(plan.weightField)];
-            weights_ = data.fields[static_cast<std::size_t>(plan.weightField)].values.data();
+            weights_ = data.fields[static_cast<std::size_t>(plan.weightField)].values.data() + first;
         }
     }
 
-    PreparedRecords Run() {
-        PreparedRecords records = NoRecords(plan_);
-        records.values.reserve(data_.RowCount() * records.width);
-        for (std::size_t row = 0; row < data_.RowCount(); ++row) AddRow(records, row);
-        return records;
+    RecordPart Run(CFRecordCounts& totals) const {
+        RecordPart part;
+        part.values.reserve((end_ - first_) * plan_.columns.size());
+        for (std::size_t row = 0; row < end_ - first_; ++row) AddRow(part, totals, row);
+        return part;
     }
 
 private:
     const ResolvedData& data_;
     const DeliveryPlan& plan_;
+    std::size_t first_, end_;
     std::vector<MissingTest> missing_;  // per field
     std::vector<const MissingTest*> listwise_;
     std::vector<ColumnSource> columns_;
@@ -83,10 +90,10 @@ private:
         ColumnSource source;
         source.missing = &missing_[column.field];
         if (column.how == Delivery::CategoryIndex) {
-            source.codes = field.codes.data();
+            source.codes = field.codes.data() + first_;
             source.remap = column.remap.data();
         } else {
-            source.values = field.values.data();
+            source.values = field.values.data() + first_;
             source.weight = static_cast<int>(column.field) == plan_.weightField;
         }
         return source;
@@ -106,26 +113,63 @@ private:
         return column.weight ? weight : column.values[row];
     }
 
-    void AddRow(PreparedRecords& records, std::size_t row) const {
+    void AddRow(RecordPart& part, CFRecordCounts& totals, std::size_t row) const {
         const double weight = Weight(row);
         if (weight == 0.0) {
-            ++records.totals.badWeightCount;
+            ++totals.badWeightCount;
             return;
         }
         for (const MissingTest* missing : listwise_) {
             if ((*missing)(row)) {
-                ++records.totals.droppedCount;
-                records.totals.weightedDroppedCount += weight;
+                ++totals.droppedCount;
+                totals.weightedDroppedCount += weight;
                 return;
             }
         }
-        for (const ColumnSource& column : columns_) records.values.push_back(Value(column, row, weight));
-        if (weighted_) records.weights.push_back(weight);
-        ++records.rows;
-        ++records.totals.unweightedCount;
-        records.totals.weightedCount += weight;
+        for (const ColumnSource& column : columns_) part.values.push_back(Value(column, row, weight));
+        if (weighted_) part.weights.push_back(weight);
+        ++part.rows;
+        ++totals.unweightedCount;
+        totals.weightedCount += weight;
     }
 };
+
+void AddPart(PreparedRecords& records, RecordPart part) {
+    records.rows += part.rows;
+    if (part.rows > 0) records.parts.push_back(std::move(part));
+}
+
+void AddTotals(CFRecordCounts& to, const CFRecordCounts& more) {
+    to.unweightedCount += more.unweightedCount;
+    to.weightedCount += more.weightedCount;
+    to.droppedCount += more.droppedCount;
+    to.weightedDroppedCount += more.weightedDroppedCount;
+    to.badWeightCount += more.badWeightCount;
+}
+
+// Rounded weights are whole numbers: while all of them together stay below 2^53, every partial
+// sum is exact and the parts' totals add up to the one-pass totals whatever the order.
+bool ExactInAnyOrder(const CFRecordCounts& totals) { return totals.weightedCount + totals.weightedDroppedCount < 0x1p53; }
+
+PreparedRecords PrepareInOnePart(const ResolvedData& data, const DeliveryPlan& plan) {
+    PreparedRecords records = NoRecords(plan);
+    AddPart(records, Preparer(data, plan, 0, data.RowCount()).Run(records.totals));
+    return records;
+}
+
+PreparedRecords PrepareInTwoParts(const ResolvedData& data, const DeliveryPlan& plan, std::size_t split) {
+    CFRecordCounts firstTotals{}, secondTotals{};
+    RecordPart first, second;
+    RunSideBySide([&] { first = Preparer(data, plan, 0, split).Run(firstTotals); },
+                  [&] { second = Preparer(data, plan, split, data.RowCount()).Run(secondTotals); });
+    PreparedRecords records = NoRecords(plan);
+    AddTotals(records.totals, firstTotals);
+    AddTotals(records.totals, secondTotals);
+    if (!ExactInAnyOrder(records.totals)) return PrepareInOnePart(data, plan);
+    AddPart(records, std::move(first));
+    AddPart(records, std::move(second));
+    return records;
+}
 
 bool IsLoneValueColumn(const ResolvedData& data, const DeliveryPlan& plan) {
     if (plan.columns.size() != 1 || plan.weightField >= 0 || plan.columns[0].how != Delivery::Value) return false;
@@ -142,9 +186,9 @@ PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
     ResolvedField& field = data.fields[index];
     const bool listwise = !plan.listwise.empty();
     const bool excluded = plan.excludeUserMissing[index] != 0;
-    PreparedRecords records = NoRecords(plan);
-    records.values = std::move(field.values);
-    std::vector<double>& values = records.values;
+    RecordPart part;
+    part.values = std::move(field.values);
+    std::vector<double>& values = part.values;
     std::size_t kept = 0;
     for (std::size_t row = 0; row < values.size(); ++row) {
         const double value = values[row];
@@ -152,10 +196,12 @@ PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
         if (missing && listwise) continue;
         values[kept++] = missing ? CF_SYSMIS : value;
     }
+    PreparedRecords records = NoRecords(plan);
     records.totals.droppedCount = static_cast<double>(values.size() - kept);
     records.totals.weightedDroppedCount = records.totals.droppedCount;
     values.resize(kept);
-    records.rows = kept;
+    part.rows = kept;
+    AddPart(records, std::move(part));
     records.totals.unweightedCount = static_cast<double>(kept);
     records.totals.weightedCount = static_cast<double>(kept);
     return records;
@@ -163,12 +209,27 @@ PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
 
 }  // namespace
 
-PreparedRecords PrepareRecords(const ResolvedData& data, const DeliveryPlan& plan) { return Preparer(data, plan).Run(); }
+PreparedRecords PrepareRecords(const ResolvedData& data, const DeliveryPlan& plan, std::size_t partsFrom) {
+    const std::size_t rows = data.RowCount();
+    if (rows < std::max<std::size_t>(partsFrom, 2) || std::thread::hardware_concurrency() < 2) return PrepareInOnePart(data, plan);
+    return PrepareInTwoParts(data, plan, rows / 2);
+}
 
-PreparedRecords TakeRecords(ResolvedData& data, const DeliveryPlan& plan) {
-    PreparedRecords records = IsLoneValueColumn(data, plan) ? TakeLoneColumn(data, plan) : PrepareRecords(data, plan);
+PreparedRecords TakeRecords(ResolvedData& data, const DeliveryPlan& plan, std::size_t partsFrom) {
+    PreparedRecords records = IsLoneValueColumn(data, plan) ? TakeLoneColumn(data, plan) : PrepareRecords(data, plan, partsFrom);
     data.ReleaseValues();
     return records;
+}
+
+PreparedRecords::Place PreparedRecords::Locate(std::size_t row) const {
+    Place place{0, row};
+    while (place.part < parts.size() && place.row >= parts[place.part].rows) place.row -= parts[place.part++].rows;
+    return place;
+}
+
+const double* PreparedRecords::Row(std::size_t row) const {
+    const Place place = Locate(row);
+    return parts[place.part].values.data() + place.row * width;
 }
 
 PreparedRecords NoRecords(const DeliveryPlan& plan) {

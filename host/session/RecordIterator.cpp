@@ -27,14 +27,17 @@ std::uint32_t RecordIterator::Next(void* handle, const double** values, std::uin
     return 0;
 }
 
+// A run never reaches past its part: the parts are separate arrays.
 std::uint32_t RecordIterator::NextRun(void* handle, std::uint64_t max, const double** values, std::uint64_t* width,
                                       std::uint64_t* records, std::int32_t*) {
     if (values == nullptr || width == nullptr || records == nullptr) return 1;
     RecordIterator& self = Self(handle);
-    const std::size_t left = self.records_.rows - std::min(self.position_, self.records_.rows);
+    const PreparedRecords& prepared = self.records_;
+    const PreparedRecords::Place place = prepared.Locate(self.position_);
+    const std::size_t left = place.part < prepared.parts.size() ? prepared.parts[place.part].rows - place.row : 0;
     const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(max, left));
-    *values = run > 0 ? self.records_.Row(self.position_) : nullptr;
-    *width = run > 0 ? self.records_.width : 0;
+    *values = run > 0 ? prepared.parts[place.part].values.data() + place.row * prepared.width : nullptr;
+    *width = run > 0 ? prepared.width : 0;
     *records = run;
     self.position_ += run;
     self.Delivered(self.position_);
@@ -43,14 +46,20 @@ std::uint32_t RecordIterator::NextRun(void* handle, std::uint64_t max, const dou
 
 void RecordIterator::Delivered(std::size_t end) {
     if (end <= furthest_) return;
-    if (records_.weights.empty()) {
+    if (records_.parts.empty() || records_.parts.front().weights.empty()) {
         // A count of ones: whole numbers, exact in a double, whatever the steps.
         weightedSoFar_ += static_cast<double>(end - furthest_);
         furthest_ = end;
         return;
     }
     // Weights are added one record at a time, in order, as single calls of Next would.
-    for (; furthest_ < end; ++furthest_) weightedSoFar_ += records_.weights[furthest_];
+    while (furthest_ < end) {
+        const PreparedRecords::Place place = records_.Locate(furthest_);
+        const std::vector<double>& weights = records_.parts[place.part].weights;
+        const std::size_t stop = std::min(weights.size(), place.row + (end - furthest_));
+        for (std::size_t row = place.row; row < stop; ++row) weightedSoFar_ += weights[row];
+        furthest_ += stop - place.row;
+    }
 }
 
 std::uint32_t RecordIterator::Reset(void* handle, std::int32_t*) {

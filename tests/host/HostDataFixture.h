@@ -11,8 +11,9 @@
 #include "host/input/ModelFile.h"
 #include "host/input/ModelInference.h"
 
-inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelXml = "", const FieldOverrides& overrides = {}) {
-    CsvTable table = ParseCsvText(csv, "d.csv");
+inline ResolvedData ResolveCsv(const std::string& csv, const std::string& modelXml = "", const FieldOverrides& overrides = {},
+                               const CsvColumnChoice& choice = {}) {
+    CsvTable table = ParseCsvText(csv, "d.csv", {}, choice);
     std::vector<ColumnProfile> profiles = ProfileColumns(table);
     DataModel model = InferModel(table, profiles);
     if (!modelXml.empty()) ApplyModelText(model, modelXml, "m.xml");

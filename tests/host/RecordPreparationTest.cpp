@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 
 #include "CaseName.h"
@@ -288,5 +289,135 @@ TEST(Iterator, RunsDeliverTheRecordsAndCountsOfSingleCalls) {
     EXPECT_EQ(run(3), (std::vector<double>{5}));
     EXPECT_EQ(counted(), "n=4 w=7 dropped=0 wdropped=0 bad=1");
 }
+
+}  // namespace
+
+namespace {
+
+// A file read in two halves and prepared in two parts gives, bit for bit, the records, runs and
+// counts of one reading prepared in one part.
+struct PartsCase {
+    const char* what;
+    std::string csv;
+    std::string model;
+    std::string requirements;
+    std::size_t parts = 2;  // that the preparation in parts makes
+};
+
+void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.what; }
+
+// Each record's values as bit patterns, so that -0 and 0 (and every last digit) count.
+std::string Bits(const double* values, std::size_t width) {
+    std::string text;
+    for (std::size_t c = 0; c < width; ++c) text += std::to_string(std::bit_cast<std::uint64_t>(values[c])) + (c + 1 < width ? " " : ";");
+    return text;
+}
+
+std::string ExactCounts(const CFRecordCounts& c) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "n=%.17g w=%.17g dropped=%.17g wdropped=%.17g bad=%.17g", c.unweightedCount, c.weightedCount,
+                  c.droppedCount, c.weightedDroppedCount, c.badWeightCount);
+    return buffer;
+}
+
+// Two passes through the iterator in runs of `max` (one call of next first): the records it
+// delivered and the counts it gave after each pass.
+std::string Delivered(const PreparedRecords& records, std::uint64_t max) {
+    RecordIterator iterator(records, "<DataModel/>");
+    CFIterator* it = iterator.Iterator();
+    std::int32_t status = 0;
+    std::string text;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double* values = nullptr;
+        std::uint64_t width = 0, count = 0;
+        if (it->next(it->handle, &values, &count, &status) != 0) return "next failed";
+        if (values != nullptr) text += Bits(values, count);
+        while (it->nextRun(it->handle, max, &values, &width, &count, &status) == 0 && count > 0) {
+            for (std::uint64_t i = 0; i < count; ++i) text += Bits(values + i * width, width);
+        }
+        CFRecordCounts counts{};
+        it->getCounts(it->handle, &counts, &status);
+        text += "\n" + ExactCounts(counts) + "\n";
+        it->reset(it->handle, &status);
+    }
+    return text;
+}
+
+constexpr std::size_t kOneReading = std::size_t{1} << 40;
+
+PreparedRecords Prepared(const PartsCase& c, std::size_t halvesFrom, std::size_t partsFrom, bool take) {
+    CsvColumnChoice choice;
+    choice.halvesFrom = halvesFrom;
+    ResolvedData data = ResolveCsv(c.csv, c.model, {}, choice);
+    const DeliveryPlan plan = BuildDeliveryPlan(data, ParseExecutionRequirements(c.requirements));
+    return take ? TakeRecords(data, plan, partsFrom) : PrepareRecords(data, plan, partsFrom);
+}
+
+// `rows` lines of `make(row)` after a header.
+template <class Make>
+std::string Lines(const std::string& header, int rows, Make make) {
+    std::string csv = header + "\n";
+    for (int row = 0; row < rows; ++row) csv += make(row) + "\n";
+    return csv;
+}
+
+std::string Number(int row, int modulus) { return std::to_string(row % modulus - modulus / 2) + "." + std::to_string(row % 7); }
+
+class Parts : public testing::TestWithParam<PartsCase> {};
+
+TEST_P(Parts, GiveTheRecordsRunsAndCountsOfOnePart) {
+    const PartsCase& c = GetParam();
+    for (const bool take : {false, true}) {
+        const PreparedRecords one = Prepared(c, kOneReading, kOneReading, take);
+        const PreparedRecords two = Prepared(c, 0, 2, take);
+        ASSERT_LE(one.parts.size(), 1u) << c.what;
+        if (!take) {
+            EXPECT_EQ(two.parts.size(), c.parts) << c.what;
+        }
+        EXPECT_EQ(two.rows, one.rows) << c.what;
+        EXPECT_EQ(ExactCounts(two.totals), ExactCounts(one.totals)) << c.what;
+        for (const std::uint64_t max : {1u, 3u, 64u}) EXPECT_EQ(Delivered(two, max), Delivered(one, max)) << c.what << ", runs of " << max;
+    }
+}
+
+const std::string kPairRequirements = RequirementsXml({}, "", {"x", "y"}, {{"x", "none", ""}, {"y", "none", ""}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Parts,
+    testing::Values(
+        PartsCase{"two numeric fields with -0, 0 and missing values", Lines("x,y", 41, [](int r) {
+                      return (r % 9 == 4 ? std::string() : r % 5 == 0 ? std::string("-0") : Number(r, 11)) + "," + (r % 6 == 1 ? "" : Number(r, 5));
+                  }), "", kPairRequirements},
+        PartsCase{"missing values at the split, deleted listwise", Lines("x,y", 40, [](int r) {
+                      return r >= 17 && r < 23 ? std::string(",") : Number(r, 13) + "," + Number(r, 3);
+                  }), "", kPairRequirements},
+        PartsCase{"missing values at the split, kept", Lines("x,y", 40, [](int r) {
+                      return r >= 18 && r < 22 ? std::string(",") : Number(r, 13) + "," + Number(r, 3);
+                  }), "", RequirementsXml({}, "", {}, {{"x", "none", ""}, {"y", "none", ""}})},
+        PartsCase{"weights, bad ones in both halves, with a group whose texts first appear in the second half",
+                  Lines("x,w,g", 40, [](int r) {
+                      const std::string w = r % 7 == 3 ? "" : r % 11 == 5 ? "0.4" : r % 13 == 2 ? "-1" : std::to_string(r % 4 + 1) + ".5";
+                      return Number(r, 9) + "," + w + "," + (r < 20 ? "a" : r % 3 == 0 ? "c" : "b");
+                  }), "<DataModel frequencyWeight=\"w\"/>",
+                  RequirementsXml({}, "w", {"x", "w", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}, {"w", "none", ""}})},
+        PartsCase{"weights whose sums depend on their order", Lines("x,w", 40, [](int r) {
+                      return Number(r, 9) + "," + (r == 0 ? "9007199254740992" : "1");
+                  }), "<DataModel frequencyWeight=\"w\"/>", RequirementsXml({}, "w", {"x", "w"}, {{"x", "none", ""}}), 1},
+        PartsCase{"a numeric column turning to texts in the second half", Lines("x,y", 40, [](int r) {
+                      return Number(r, 9) + "," + (r == 31 ? std::string("zz") : Number(r, 4));
+                  }), "", RequirementsXml({}, "", {"x", "y"}, {{"x", "none", ""}, {"y", "nominal", ""}})},
+        PartsCase{"a numeric column turning to texts in the first half", Lines("x,y", 40, [](int r) {
+                      return Number(r, 9) + "," + (r == 3 ? std::string("zz") : Number(r, 4));
+                  }), "", RequirementsXml({}, "", {"x", "y"}, {{"x", "none", ""}, {"y", "nominal", ""}})},
+        PartsCase{"user-missing values excluded, a numeric group coded", Lines("x,g", 40, [](int r) {
+                      return (r % 8 == 0 ? std::string("-9") : Number(r, 9)) + "," + std::to_string(r % 3 + 1);
+                  }), "<DataModel><Field name=\"x\"><Missing value=\"-9\"/></Field><Field name=\"g\" level=\"nominal\"/></DataModel>",
+                  RequirementsXml({"x"}, "", {"x", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}})},
+        PartsCase{"a lone column, listwise", Lines("x", 40, [](int r) { return r % 6 == 2 ? std::string() : Number(r, 9); }), "",
+                  RequirementsXml({}, "", {"x"}, {{"x", "none", ""}})},
+        PartsCase{"a lone column with user-missing values kept", Lines("x", 40, [](int r) { return r % 6 == 2 ? std::string("-9") : Number(r, 9); }),
+                  "<DataModel><Field name=\"x\"><Missing value=\"-9\"/></Field></DataModel>",
+                  RequirementsXml({"x"}, "", {}, {{"x", "none", ""}})}),
+    ReadableCaseName());
 
 }  // namespace
