@@ -21,14 +21,13 @@ struct FieldPair {
 
     // Two values tied by the rule that groups ties differ by exactly 0, so that the zero test of
     // a difference agrees with the ranking of the differences in any unit.
-    double Difference(const Record& r) const
+    double Difference(const double* row) const
     {
-        const double first = r[static_cast<std::size_t>(firstIndex)];
-        const double second = r[static_cast<std::size_t>(secondIndex)];
+        const double first = row[firstIndex];
+        const double second = row[secondIndex];
         return tie_rule::Ties(first, second) ? 0.0 : second - first;
     }
-    int64_t Weight(const Record& r) const
-    {
-        return weightIndex >= 0 ? TruncatedWeight(r[static_cast<std::size_t>(weightIndex)]) : 1;
-    }
+    int64_t Weight(const double* row) const { return weightIndex >= 0 ? TruncatedWeight(row[weightIndex]) : 1; }
+    double Difference(const Record& r) const { return Difference(r.Data()); }
+    int64_t Weight(const Record& r) const { return Weight(r.Data()); }
 };

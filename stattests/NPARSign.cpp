@@ -12,6 +12,15 @@ constexpr int32_t kExactNote = 220916;
 
 NPARSign::NPARSign(std::unique_ptr<MCSettings> settings_) : PairedDifferenceTest(std::move(settings_), kNotTwoFields) {}
 
+// The signs alone: the differences are counted and let go.
+MCStatus NPARSign::ProcessRun(const RecordRun& run)
+{
+    if (!CountingUnits())
+        return PairedDifferenceTest::ProcessRun(run);
+    CountUnitRun(run, [](double, bool) {});
+    return status;
+}
+
 void NPARSign::CheckPair()
 {
     if (pair.firstIndex < 0 || pair.secondIndex < 0 || pair.firstIndex == pair.secondIndex)

@@ -14,6 +14,7 @@ public:
     double GetZ() const { return zStatistic; }
     double GetAsymptoticP() const { return pAsymptotic; }
     bool HasExactP() const { return exactComputed; }
+    MCStatus ProcessRun(const RecordRun& run) override;
     double GetExactP() const { return pExact; }
 
 private:

@@ -1,5 +1,8 @@
 #include "stattests/NPARWilcoxonPairs.h"
 
+#include <algorithm>
+
+#include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 
 namespace {
@@ -11,6 +14,27 @@ constexpr int32_t kNotTwoFields = 221009;
 NPARWilcoxonPairs::NPARWilcoxonPairs(std::unique_ptr<MCSettings> settings_)
     : PairedDifferenceTest(std::move(settings_), kNotTwoFields)
 {
+}
+
+// Without a weight field no more differences come than either field has values.
+MCStatus NPARWilcoxonPairs::Initialize()
+{
+    PairedDifferenceTest::Initialize();
+    if (CountingUnits() && univariateResults != nullptr) {
+        const int64_t first = univariateResults->GetTotalN(pair.firstIndex);
+        const int64_t second = univariateResults->GetTotalN(pair.secondIndex);
+        if (first > 0 && second > 0)
+            differences.Reserve(static_cast<std::size_t>(std::min(first, second)));
+    }
+    return status;
+}
+
+MCStatus NPARWilcoxonPairs::ProcessRun(const RecordRun& run)
+{
+    if (!CountingUnits() || !differences.AllUnits())
+        return PairedDifferenceTest::ProcessRun(run);
+    CountUnitRun(run, [this](double d, bool nonZero) { differences.AddUnit(d, nonZero); });
+    return status;
 }
 
 void NPARWilcoxonPairs::AddDifference(double d, int64_t w)

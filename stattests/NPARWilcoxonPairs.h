@@ -18,6 +18,9 @@ public:
     explicit NPARWilcoxonPairs(std::unique_ptr<MCSettings> settings);
 
     const SignedRankResult& GetResult() const { return result; }
+    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
+    MCStatus Initialize() override;
+    MCStatus ProcessRun(const RecordRun& run) override;
 
 private:
     void AddDifference(double d, int64_t w) override;
@@ -31,4 +34,5 @@ private:
     // Only rank sums are read, so the ranker keeps no per-value rank lists.
     NPARRank ranker{false};
     SignedRankResult result;
+    UnivariateResults* univariateResults = nullptr;
 };

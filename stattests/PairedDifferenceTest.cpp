@@ -57,6 +57,17 @@ MCStatus PairedDifferenceTest::ProcessRecord(const Record* record)
     return status;
 }
 
+// The binning pass without a call per record; the first pass record by record, as a test that
+// keeps its differences takes them (CountUnitRun serves a run of unit weights).
+MCStatus PairedDifferenceTest::ProcessRun(const RecordRun& run)
+{
+    if (Failed() || phase != kBinning)
+        return NPARTest::ProcessRun(run);
+    for (std::size_t i = 0; i < run.count; ++i)
+        distribution.Add(pair.Difference(run.Row(i)), pair.Weight(run.Row(i)));
+    return status;
+}
+
 MCStatus PairedDifferenceTest::EndPass()
 {
     if (Failed())

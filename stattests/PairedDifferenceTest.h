@@ -17,6 +17,7 @@ public:
     void SetUnivariateResults(UnivariateResults*) override {}
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
+    MCStatus ProcessRun(const RecordRun& run) override;
     bool TakeRerunRequest() override { return !Failed() && phase == kBinning; }
     MCStatus EndPass() override;
     void AppendVariableIndices(std::vector<int64_t>& indices) override;
@@ -28,6 +29,8 @@ public:
     int64_t GetTotalN() const { return positiveCount + negativeCount + zeroCount; }
 
 protected:
+    enum Phase : uint32_t { kCounting = 0, kBinning = 1, kDone = 2 };
+
     // `pairCode`: the error when "variableIndex" does not hold two fields.
     PairedDifferenceTest(std::unique_ptr<MCSettings> settings, int32_t pairCode);
 
@@ -37,6 +40,36 @@ protected:
     virtual void AddDifference(double d, int64_t w) = 0;
     // After a first pass that counted at least one record.
     virtual void ComputeStatistic() = 0;
+
+    // The first pass still counting, every weight 1 (no weight field): a run can take
+    // CountUnitRun.
+    bool CountingUnits() const { return !Failed() && phase == kCounting && pair.weightIndex < 0; }
+    // The first pass over a run without a weight field, as ProcessRecord would take it, but with
+    // no branch on the sign of a difference, which follows no pattern: `keep(d, nonZero)` is
+    // called for every difference, and must act as AddDifference(d, 1) when nonZero is true.
+    template <class Keep>
+    void CountUnitRun(const RecordRun& run, Keep&& keep)
+    {
+        int64_t positive = 0;
+        int64_t negative = 0;
+        double minimum = minimumDifference;
+        double maximum = maximumDifference;
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const double d = pair.Difference(run.Row(i));
+            const bool above = d > 0.0;
+            const bool below = d < 0.0;
+            positive += above;
+            negative += below;
+            keep(d, above | below);
+            maximum = d > maximum ? d : maximum;
+            minimum = d < minimum ? d : minimum;
+        }
+        positiveCount += positive;
+        negativeCount += negative;
+        zeroCount += static_cast<int64_t>(run.count) - positive - negative;
+        minimumDifference = minimum;
+        maximumDifference = maximum;
+    }
 
     // The result: "name", "ConditionKey", the significance that decides, "StatisticsResult".
     virtual const char* ResultName() const = 0;
@@ -52,8 +85,6 @@ protected:
     int64_t zeroCount = 0;
 
 private:
-    enum Phase : uint32_t { kCounting = 0, kBinning = 1, kDone = 2 };
-
     void StartCounting();
     // "ContinuousDistribution": the counts by sign, then the binned differences.
     void AddDistributionTable(XMLElement& algorithm) const;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "stattests/NPARFriedman.h"
+#include "stattests/NPARSign.h"
+#include "stattests/NPARWilcoxonPairs.h"
 #include "stattests/RunFedFixture.h"
 
 namespace {
@@ -23,26 +25,26 @@ using Rows = std::vector<std::vector<double>>;
 const double kInf = std::numeric_limits<double>::infinity();
 
 // A value of a small set with many ties, near ties (within and just beyond the tie tolerance),
-// signed zeros and infinities.
-double TiedValue(std::mt19937& random)
+// signed zeros and, unless `finite`, infinities (which leave nothing to bin).
+double TiedValue(std::mt19937& random, bool finite)
 {
-    static const double kSpecial[] = {0.0, -0.0, kInf, -kInf, 1.0, 1.0 + 1e-15, 1.0 + 1e-13, -2.5, 1e300};
+    static const double kSpecial[] = {0.0, -0.0, 1.0, 1.0 + 1e-15, 1.0 + 1e-13, -2.5, 1e300, kInf, -kInf};
     const int pick = static_cast<int>(random() % 40);
-    if (pick < 9)
+    if (pick < (finite ? 6 : 9))
         return kSpecial[pick];
     return static_cast<double>(static_cast<int>(random() % 21) - 10) / 4.0;
 }
 
 // Rows (a, b, w, c): three related fields and a weight of 0, a fraction or a whole count.
-Rows RelatedRows(std::size_t count, unsigned seed)
+Rows RelatedRows(std::size_t count, unsigned seed, bool finite = false)
 {
     static const double kWeights[] = {1.0, 1.0, 1.0, 2.0, 0.0, 2.7, 0.4, 5.0};
     std::mt19937 random(seed);
     Rows rows;
     for (std::size_t i = 0; i < count; ++i) {
-        const double a = TiedValue(random);
-        const double b = random() % 4 == 0 ? a : TiedValue(random);
-        rows.push_back({a, b, kWeights[random() % 8], TiedValue(random)});
+        const double a = TiedValue(random, finite);
+        const double b = random() % 4 == 0 ? a : TiedValue(random, finite);
+        rows.push_back({a, b, kWeights[random() % 8], TiedValue(random, finite)});
     }
     return rows;
 }
@@ -75,6 +77,39 @@ TEST(RunFedTest, FriedmanRunsMatchRecordByRecord)
         EXPECT_NE(byRecord.find("TestStatistic"), std::string::npos) << c.name;
         for (std::size_t length : kRunLengths)
             EXPECT_EQ(Drive(*make(), rows, length), byRecord) << c.name << ", runs of " << length;
+    }
+}
+
+// Without a weight field the first pass takes its own path; with one, and with a weight field
+// whose weights are all 1, the record path. Every pair tied (no difference but 0) is a case too.
+TEST(RunFedTest, MatchedPairsRunsMatchRecordByRecord)
+{
+    const Rows rows = RelatedRows(3000, 5);
+    const Rows finite = RelatedRows(3000, 6, true);
+    Rows tied;
+    for (const auto& row : rows)
+        tied.push_back({row[0], row[0], 1.0, row[3]});
+    struct Case {
+        const char* name;
+        const Rows* rows;
+        int32_t weight;
+    };
+    const Case cases[] = {
+        {"unweighted", &rows, -1}, {"finite", &finite, -1}, {"weighted", &rows, 2}, {"all tied", &tied, -1}};
+    for (const Case& c : cases) {
+        const auto settings = [&c] {
+            return SettingsOf(std::pair{"variableIndex", std::vector<int32_t>{0, 1}},
+                              std::pair{"weightVariableIndex", c.weight}, std::pair{"sigLevel", 0.05});
+        };
+        const std::string wilcoxon = Drive(*std::make_unique<NPARWilcoxonPairs>(settings()), *c.rows, 0);
+        const std::string sign = Drive(*std::make_unique<NPARSign>(settings()), *c.rows, 0);
+        EXPECT_NE(wilcoxon.find("TestStatistic"), std::string::npos) << c.name;
+        for (std::size_t length : kRunLengths) {
+            EXPECT_EQ(Drive(*std::make_unique<NPARWilcoxonPairs>(settings()), *c.rows, length), wilcoxon)
+                << c.name << ", runs of " << length;
+            EXPECT_EQ(Drive(*std::make_unique<NPARSign>(settings()), *c.rows, length), sign)
+                << c.name << ", runs of " << length;
+        }
     }
 }
 
