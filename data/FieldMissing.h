@@ -2,6 +2,7 @@
 // system-missing value, categorical fields the category index -1.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -29,5 +30,10 @@ struct MissingCheck {
 std::optional<MissingCheck> MissingCheckOf(const MCVarList& varList, int64_t index);
 
 // A frequency weight as a count: the value truncated toward zero; a missing or non-finite
-// weight counts nothing.
-int64_t TruncatedWeight(double value);
+// weight counts nothing. Inline: the descriptive passes call it on every record.
+inline int64_t TruncatedWeight(double value) {
+    // Weights above 2^31-1 are refused when the data are read; the bound here only keeps the
+    // conversion defined for direct callers.
+    if (!std::isfinite(value) || MCMV::IsMissing(value) || std::fabs(value) > 9.0e18) return 0;
+    return static_cast<int64_t>(value);
+}

@@ -30,21 +30,6 @@ void IntervalBins::Prepare(double minimum, double maximum) {
     zeroCount_ = 0;
 }
 
-// The candidate is checked against the bounds themselves, which keeps the answer the binary
-// search's. Values the arithmetic cannot place (outside the range, NaN, no usable step) take the
-// binary search.
-std::size_t IntervalBins::LocateNear(double x, std::size_t guess) const {
-    const std::size_t n = bounds_.size();
-    const auto fits = [this, x](std::size_t i) { return bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x); };
-    if (guess + 1 < n && fits(guess + 1)) return guess + 1;
-    if (guess > 0 && fits(guess - 1)) return guess - 1;
-    return Search(x);
-}
-
-std::size_t IntervalBins::Search(double x) const {
-    return static_cast<std::size_t>(std::lower_bound(bounds_.begin(), bounds_.end(), x) - bounds_.begin());
-}
-
 const IntervalList& IntervalBins::Finish() {
     if (zeroCount_ > 0) intervals_.emplace_back(zeroCount_, 0.0);
     return intervals_;

@@ -4,6 +4,7 @@
 // list as one (count, 0.0) entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,12 @@ public:
         if (step_ > 0.0) {
             const double steps = (x * half_ - origin_) * inverseStep_;
             if (steps >= 0.0 && steps < static_cast<double>(bounds_.size())) {
-                const std::size_t guess = static_cast<std::size_t>(steps) + (x > 0.0 ? zeroShift_ : 0);
-                if (guess >= bounds_.size()) return LocateNear(x, bounds_.size() - 1);
-                if (bounds_[guess] >= x && (guess == 0 || bounds_[guess - 1] < x)) return guess;
+                // The sign of x is a coin toss on data centred on 0: no branch on it.
+                const std::size_t guess = static_cast<std::size_t>(steps) + (zeroShift_ & -static_cast<std::size_t>(x > 0.0));
+                if (guess >= bounds_.size()) [[unlikely]]
+                    return LocateNear(x, bounds_.size() - 1);
+                if (bounds_[guess] >= x && (guess == 0 || bounds_[guess - 1] < x)) [[likely]]
+                    return guess;
                 return LocateNear(x, guess);
             }
         }
@@ -50,9 +54,20 @@ public:
     const std::vector<double>& Bounds() const { return bounds_; }
 
 private:
-    // The neighbours of `guess`, then the binary search.
-    std::size_t LocateNear(double x, std::size_t guess) const;
-    std::size_t Search(double x) const;
+    // The candidate is checked against the bounds themselves, which keeps the answer the binary
+    // search's. Values the arithmetic cannot place (outside the range, NaN, no usable step) take
+    // the binary search. Inline, as is the search: a call in a pass's loop would make the
+    // compiler keep the pass's running sums in memory rather than in registers.
+    std::size_t LocateNear(double x, std::size_t guess) const {
+        const std::size_t n = bounds_.size();
+        const auto fits = [this, x](std::size_t i) { return bounds_[i] >= x && (i == 0 || bounds_[i - 1] < x); };
+        if (guess + 1 < n && fits(guess + 1)) return guess + 1;
+        if (guess > 0 && fits(guess - 1)) return guess - 1;
+        return Search(x);
+    }
+    std::size_t Search(double x) const {
+        return static_cast<std::size_t>(std::lower_bound(bounds_.begin(), bounds_.end(), x) - bounds_.begin());
+    }
 
     std::vector<double> bounds_;
     // The equal steps the bounds were made of, for finding a value's interval by arithmetic.

@@ -68,87 +68,65 @@ bool MCContUnivariateVariable::IsMissingIn(const Record& record) const {
            MCMV::IsMissing(record[static_cast<std::size_t>(fieldIndex)]);
 }
 
-// Raises the scale to the binary exponent of x when x is larger than every value so far.
-void MCContUnivariateVariable::Rescale(double x) {
-    if (x == 0.0 || !std::isfinite(x)) return;
-    const int exponent = std::ilogb(x);
-    if (!scaleSet) {
-        scaleSet = true;
-        SetScale(exponent);
-        return;
-    }
-    if (exponent <= scaleExponent) return;
-    scaledMean = std::ldexp(scaledMean, scaleExponent - exponent);
-    sumSquares = std::ldexp(sumSquares, 2 * (scaleExponent - exponent));
-    SetScale(exponent);
-}
-
-// A product with a power of two is rounded once, as ldexp rounds, so the factor may replace
-// ldexp whenever it is itself a normal double.
-void MCContUnivariateVariable::SetScale(int exponent) {
-    scaleExponent = exponent;
-    scaleFactor = exponent >= -1023 && exponent <= 1022 ? std::ldexp(1.0, -exponent) : 0.0;
-    scaleLimit = exponent < 1023 ? std::ldexp(1.0, exponent + 1) : HUGE_VAL;
-}
-
 void MCContUnivariateVariable::AddRange(double x) {
     running_range::TakeMinimum(minimum, x);
     running_range::TakeMaximum(maximum, x);
 }
 
-// The phase, the weighting and the statistics asked for are settled once per pass rather than
-// per value; each value then gets exactly the arithmetic of AddValue, in store order.
-MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
-    const std::size_t width = store.GetWidth();
-    const auto field = static_cast<std::size_t>(fieldIndex);
-    if (field >= width) return MCStatus();
-    const bool weighted = weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width;
+bool MCContUnivariateVariable::WeightedIn(const InitialDataReader& store) const {
+    return weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < store.GetWidth();
+}
+
+bool MCContUnivariateVariable::StartStorePass(const InitialDataReader& store) {
+    if (static_cast<std::size_t>(fieldIndex) >= store.GetWidth()) return false;
     if (phase == 1 && !fused) fused = FuseIntervals(store);
-    if (weighted) {
-        const auto weightField = static_cast<std::size_t>(weightIndex);
-        PassOver(store, [field, weightField](const double* row, double& x, int64_t& w) {
-            x = row[field];
-            if (MCMV::IsMissing(x)) return false;
-            w = TruncatedWeight(row[weightField]);
-            return true;
-        });
-    } else {
-        PassOver(store, [field](const double* row, double& x, int64_t& w) {
-            x = row[field];
-            w = 1;
-            return !MCMV::IsMissing(x);
-        });
-    }
+    return true;
+}
+
+// Each value gets exactly the arithmetic of AddValue, in store order.
+MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
+    if (!StartStorePass(store)) return MCStatus();
+    StorePass pass(*this, WeightedIn(store));
+    store.ForEachRow([&pass](const double* row) { pass.Add(row); });
+    pass.Finish();
     return MCStatus();
 }
 
-template <class ValueOf>
-void MCContUnivariateVariable::PassOver(const InitialDataReader& store, ValueOf valueOf) {
-    double x = 0.0;
-    int64_t w = 0;
-    if (phase == 2) {
-        store.ForEachRow([&](const double* row) {
-            if (valueOf(row, x, w)) bins.Add(x, w);
-        });
-        return;
-    }
-    const FirstPhase asked = wanted;
-    if (fused) {
-        store.ForEachRow([&](const double* row) {
-            if (!valueOf(row, x, w)) return;
-            if (asked.moments) AddMoments(x, w);
-            totalN += w;
-            bins.Add(x, w);
-        });
-        return;
-    }
-    store.ForEachRow([&](const double* row) {
-        if (!valueOf(row, x, w)) return;
-        if (asked.moments) AddMoments(x, w);
-        if (asked.minimum) running_range::TakeMinimum(minimum, x);
-        if (asked.maximum) running_range::TakeMaximum(maximum, x);
-        totalN += w;
+MCStatus MCContUnivariateVariable::AddStoreTogether(MCContUnivariateVariable& first, MCContUnivariateVariable& second,
+                                                    const InitialDataReader& store) {
+    if (!first.StartStorePass(store)) return second.AddStore(store);
+    if (!second.StartStorePass(store)) return first.AddStore(store);
+    StorePass one(first, first.WeightedIn(store));
+    StorePass two(second, second.WeightedIn(store));
+    store.ForEachRow([&one, &two](const double* row) {
+        one.Add(row);
+        two.Add(row);
     });
+    one.Finish();
+    two.Finish();
+    return MCStatus();
+}
+
+MCContUnivariateVariable::StorePass::StorePass(MCContUnivariateVariable& owner_, bool weighted_)
+    : owner(owner_),
+      bins(owner_.bins),
+      field(static_cast<std::size_t>(owner_.fieldIndex)),
+      weightField(weighted_ ? static_cast<std::size_t>(owner_.weightIndex) : 0),
+      weighted(weighted_),
+      intervalsOnly(owner_.phase == 2),
+      fused(owner_.fused),
+      asked(owner_.wanted),
+      moments(owner_.moments),
+      counted(owner_.totalN),
+      low(owner_.minimum),
+      high(owner_.maximum) {}
+
+void MCContUnivariateVariable::StorePass::Finish() {
+    if (intervalsOnly) return;
+    owner.moments = moments;
+    owner.totalN = counted;
+    owner.minimum = low;
+    owner.maximum = high;
 }
 
 MCStatus MCContUnivariateVariable::EndPass() {
@@ -158,8 +136,8 @@ MCStatus MCContUnivariateVariable::EndPass() {
         return MCStatus();
     }
     if (IsRequested(kStatMeanStdDev)) {
-        mean = std::ldexp(scaledMean, scaleExponent);
-        if (totalN > 1) stdDev = std::ldexp(std::sqrt(sumSquares / static_cast<double>(totalN - 1)), scaleExponent);
+        mean = moments.Mean();
+        if (totalN > 1) stdDev = moments.StdDev(totalN);
     }
     MCStatus status;
     if (IsRequested(kStatHinges) && sortedSource != nullptr) status = ComputeHinges();

@@ -11,8 +11,8 @@
 #include "data/HingeTracker.h"
 #include "data/IntervalBins.h"
 #include "data/MCUnivariateVariable.h"
+#include "data/RunningMoments.h"
 #include "data/RunningRange.h"
-#include "data/WeightedTerm.h"
 
 class NPARSortedIterator;
 
@@ -29,6 +29,9 @@ public:
         return MCStatus();
     }
     MCStatus AddStore(const InitialDataReader& store) override;
+    // The passes of two accumulators of the same store in one loop: the same as AddStore on each.
+    static MCStatus AddStoreTogether(MCContUnivariateVariable& first, MCContUnivariateVariable& second,
+                                     const InitialDataReader& store);
     MCStatus EndPass() override;
     bool IsMissingIn(const Record& record) const override;
 
@@ -57,31 +60,54 @@ private:
             bins.Add(x, w);
             return;
         }
-        if (asked.moments) AddMoments(x, w);
+        if (asked.moments) moments.Add(x, w);
         if (asked.minimum) running_range::TakeMinimum(minimum, x);
         if (asked.maximum) running_range::TakeMaximum(maximum, x);
         totalN += w;
     }
-    // Weighted running update of mean and sum of squares. The increment is written as
-    // (x - mean)^2 * w * W0 / W, which equals d^2 * W * W0 / w without dividing by a weight that
-    // truncation may have made 0.
-    void AddMoments(double x, int64_t w) {
-        if (w == 0) return;
-        const int64_t w0 = sumWeight;
-        sumWeight = w0 + w;
-        if (sumWeight == 0) return;
-        // Values below the current power of two (the usual case) are told by one comparison.
-        if (!scaleSet || !(std::fabs(x) < scaleLimit)) Rescale(x);
-        const double delta = (scaleFactor != 0.0 ? x * scaleFactor : std::ldexp(x, -scaleExponent)) - scaledMean;
-        scaledMean += TimesWeight(delta, w) / static_cast<double>(sumWeight);
-        sumSquares += TimesWeight(delta * delta, w) * static_cast<double>(w0) / static_cast<double>(sumWeight);
-    }
-    // One pass over the store; `valueOf(row, x, w)` gives a row's value and weight, false when
-    // the value is missing.
-    template <class ValueOf>
-    void PassOver(const InitialDataReader& store, ValueOf valueOf);
-    void Rescale(double x);
-    void SetScale(int exponent);
+    // One pass over the store, its running state in locals until Finish writes it back: members
+    // would be stored and reloaded on every value (the interval counts written in between could
+    // alias them), which lengthens the chain of updates that each wait for the one before. Two
+    // fields' passes run in one loop overlap their chains.
+    class StorePass {
+    public:
+        explicit StorePass(MCContUnivariateVariable& owner, bool weighted);
+        void Add(const double* row) {
+            const double x = row[field];
+            if (MCMV::IsMissing(x)) return;
+            const int64_t w = weighted ? TruncatedWeight(row[weightField]) : 1;
+            if (intervalsOnly) {
+                bins.Add(x, w);
+                return;
+            }
+            if (asked.moments) moments.Add(x, w);
+            if (fused) {
+                bins.Add(x, w);
+            } else {
+                if (asked.minimum) running_range::TakeMinimum(low, x);
+                if (asked.maximum) running_range::TakeMaximum(high, x);
+            }
+            counted += w;
+        }
+        void Finish();
+
+    private:
+        MCContUnivariateVariable& owner;
+        IntervalBins& bins;
+        const std::size_t field;
+        const std::size_t weightField;
+        const bool weighted;
+        const bool intervalsOnly;
+        const bool fused;
+        const FirstPhase asked;
+        RunningMoments moments;
+        int64_t counted;
+        double low;
+        double high;
+    };
+    // Settles the pass's kind; false when the store does not hold the field.
+    bool StartStorePass(const InitialDataReader& store);
+    bool WeightedIn(const InitialDataReader& store) const;
     void AddRange(double x);
     MCStatus ComputeHinges();
     bool FuseIntervals(const InitialDataReader& store);
@@ -98,17 +124,7 @@ private:
     double lowerHinge = MCMV::Missing();
     double upperHinge = MCMV::Missing();
     IntervalBins bins;
-    int64_t sumWeight = 0;
-    // The running mean and sum of squares are kept in units of 2^scaleExponent, the largest
-    // power of two among the values so far, so that values near the largest double neither
-    // overflow the squares nor, near the smallest, underflow them. Scaling by a power of two is
-    // exact: ordinary data give the same bits as an unscaled update.
-    double scaledMean = 0.0;
-    double sumSquares = 0.0;
-    int scaleExponent = 0;
-    double scaleFactor = 0.0;  // 2^-scaleExponent when that is a normal double, else 0
-    double scaleLimit = 0.0;  // 2^(scaleExponent + 1): smaller magnitudes keep the scale
-    bool scaleSet = false;
+    RunningMoments moments;
     int32_t phase = 1;
     bool fused = false;  // the first pass also fills the intervals
     SortCache* rangeSource = nullptr;

@@ -58,12 +58,24 @@ const NPARSortedIterator* UnivariateStore::SortedView(int32_t field) const {
     return sortCache != nullptr ? sortCache->Lookup(field) : nullptr;
 }
 
+// Continuous fields go two at a time: their passes' chains of running means overlap in one loop.
 MCStatus UnivariateStore::AddToAll(const InitialDataReader& store) {
     MCStatus status;
+    MCContUnivariateVariable* waiting = nullptr;
     for (auto& [field, accumulator] : accumulators) {
         if (!status.IsOK()) break;
-        if (accumulator && accumulator->IsActive()) status = accumulator->AddStore(store);
+        if (!accumulator || !accumulator->IsActive()) continue;
+        auto* continuous = dynamic_cast<MCContUnivariateVariable*>(accumulator.get());
+        if (continuous == nullptr) {
+            status = accumulator->AddStore(store);
+        } else if (waiting == nullptr) {
+            waiting = continuous;
+        } else {
+            status = MCContUnivariateVariable::AddStoreTogether(*waiting, *continuous, store);
+            waiting = nullptr;
+        }
     }
+    if (status.IsOK() && waiting != nullptr) status = waiting->AddStore(store);
     return status;
 }
 

@@ -430,33 +430,67 @@ TEST(CategoricalDescriptives, TheStorePassCountsWhatRecordByRecordCounts) {
     }
 }
 
+namespace {
+
+// Two accumulators' passes in one loop, each finishing its passes as it goes (one may want
+// the intervals' pass when the other is done).
+void DescribeTogether(MCContUnivariateVariable& first, MCContUnivariateVariable& second, const InitialDataReader& store) {
+    while (first.IsActive() || second.IsActive()) {
+        if (first.IsActive() && second.IsActive()) {
+            ASSERT_TRUE(MCContUnivariateVariable::AddStoreTogether(first, second, store).IsOK());
+        } else {
+            ASSERT_TRUE((first.IsActive() ? first : second).AddStore(store).IsOK());
+        }
+        for (auto* accumulator : {&first, &second}) {
+            if (accumulator->IsActive()) {
+                ASSERT_TRUE(accumulator->EndPass().IsOK());
+            }
+        }
+    }
+}
+
+}  // namespace
+
 // The continuous accumulator fed record by record (as the two-sample tests feed each group's
-// distribution) must give the bits of its store pass: moments, range and intervals.
+// distribution) must give the bits of its store pass, and so must its pass run in one loop with
+// another field's: moments, range and intervals. The partner (the weight field described as a
+// continuous field, with fewer statistics asked) must match its own lone pass too.
 // A NaN result is told by being NaN: its sign follows the operand order that the compiler picks
 // for an addition, and no document shows it (a non-finite number is written missing).
-TEST(ContinuousDescriptives, RecordByRecordGivesTheBitsOfTheStorePass) {
+TEST(ContinuousDescriptives, RecordByRecordAndJointPassesGiveTheBitsOfTheStorePass) {
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v); };
+    const auto expectSame = [&bits](const MCContUnivariateVariable& got, const MCContUnivariateVariable& want, const std::string& where) {
+        EXPECT_EQ(got.GetTotalN(), want.GetTotalN()) << where;
+        EXPECT_EQ(bits(got.GetMean()), bits(want.GetMean())) << where;
+        EXPECT_EQ(bits(got.GetStdDev()), bits(want.GetStdDev())) << where;
+        EXPECT_EQ(bits(got.GetMinimum()), bits(want.GetMinimum())) << where;
+        EXPECT_EQ(bits(got.GetMaximum()), bits(want.GetMaximum())) << where;
+        ASSERT_EQ(got.GetIntervals().size(), want.GetIntervals().size()) << where;
+        for (std::size_t i = 0; i < want.GetIntervals().size(); ++i) {
+            EXPECT_EQ(got.GetIntervals()[i].first, want.GetIntervals()[i].first) << where << ", interval " << i;
+            EXPECT_EQ(bits(got.GetIntervals()[i].second), bits(want.GetIntervals()[i].second)) << where << ", interval " << i;
+        }
+    };
     for (const bool withNonFinite : {false, true}) {
         for (const bool weighted : {false, true}) {
             ThreeFieldStore store(AwkwardRows(withNonFinite), weighted, false);
-            MCContUnivariateVariable byStore(0, weighted ? 2 : -1), byRecord(0, weighted ? 2 : -1);
-            for (auto* accumulator : {&byStore, &byRecord}) {
+            const int32_t weight = weighted ? 2 : -1;
+            MCContUnivariateVariable byStore(0, weight), byRecord(0, weight), together(0, weight);
+            for (auto* accumulator : {&byStore, &byRecord, &together}) {
                 accumulator->RequestStatistic(kStatMeanStdDev);
                 accumulator->RequestStatistic(kStatIntervals);
             }
+            MCContUnivariateVariable partner(2, weight), partnerAlone(2, weight);
+            for (auto* accumulator : {&partner, &partnerAlone}) accumulator->RequestStatistic(kStatMeanStdDev);
             Describe(byStore, *store.reader, false);
             Describe(byRecord, *store.reader, true);
+            Describe(partnerAlone, *store.reader, false);
+            DescribeTogether(together, partner, *store.reader);
             const std::string where = std::string(weighted ? "weighted" : "unweighted") + (withNonFinite ? ", NaN and inf" : "");
-            EXPECT_EQ(byRecord.GetTotalN(), byStore.GetTotalN()) << where;
-            EXPECT_EQ(bits(byRecord.GetMean()), bits(byStore.GetMean())) << where;
-            EXPECT_EQ(bits(byRecord.GetStdDev()), bits(byStore.GetStdDev())) << where;
-            EXPECT_EQ(bits(byRecord.GetMinimum()), bits(byStore.GetMinimum())) << where;
-            EXPECT_EQ(bits(byRecord.GetMaximum()), bits(byStore.GetMaximum())) << where;
-            ASSERT_EQ(byRecord.GetIntervals().size(), byStore.GetIntervals().size()) << where;
-            for (std::size_t i = 0; i < byStore.GetIntervals().size(); ++i) {
-                EXPECT_EQ(byRecord.GetIntervals()[i].first, byStore.GetIntervals()[i].first) << where << ", interval " << i;
-                EXPECT_EQ(bits(byRecord.GetIntervals()[i].second), bits(byStore.GetIntervals()[i].second)) << where << ", interval " << i;
-            }
+            expectSame(byRecord, byStore, where + ", record by record");
+            expectSame(together, byStore, where + ", in one loop with another field");
+            expectSame(partner, partnerAlone, where + ", the other field");
+            EXPECT_FALSE(byStore.GetIntervals().empty()) << where;
         }
     }
 }
