@@ -2,11 +2,11 @@
 """End-to-end timing of npar on a generated 10M-row CSV (x, y, g, g2).
 
 Runs each job through the real `npar run --quiet` (CSV reading included) and prints, per job, the
-median wall and CPU seconds, records per second, peak resident memory, the ratio to one
-std::sort of as many doubles measured in this same session (bench_sort_baseline), and, where
-SciPy is present, the ratio to SciPy's computation time for the same test (data already in
-memory). Ratios are taken on CPU seconds, which a machine shared with other work disturbs far
-less than wall seconds; both are printed.
+median wall and CPU seconds, records per second, peak resident memory, the ratio of its wall time
+to one std::sort of as many doubles measured in this same session (bench_sort_baseline), and,
+where SciPy is present, SciPy's computation time for the same test (data already in memory) and
+the median ratio SciPy / npar. SciPy runs right after each npar run, so each ratio compares the
+two at the same speed of the machine, which may drift by a quarter within the hour.
 
     /usr/bin/python3 bench/end_to_end.py --build build [--rows 10000000] [--repeat 3]
 
@@ -135,9 +135,9 @@ def sort_seconds(build, rows):
             statistics.median(b["cpu_time"] for b in runs) / 1000.0)
 
 
-def scipy_seconds(rows, repeat, jobs):
-    """SciPy's computation time for the jobs it has a counterpart of, the data already in memory.
-    Friedman has none here: SciPy's test wants three or more related samples."""
+def scipy_tests(rows, jobs):
+    """SciPy's counterparts of the jobs, as calls on the data already in memory. Friedman has none
+    here: SciPy's test wants three or more related samples."""
     try:
         from scipy import stats
     except ImportError:
@@ -145,7 +145,6 @@ def scipy_seconds(rows, repeat, jobs):
     x, y, g, g2 = columns(rows)
     halves = [x[g2 == level] for level in "uv"]
     fifths = [x[g == level] for level in "ABCDE"]
-    timings = {}
     tests = {
         "wilcoxon": lambda: stats.wilcoxon(x, correction=False, method="approx"),
         "ks_normal": lambda: stats.kstest(x, "norm", method="asymp"),
@@ -153,16 +152,15 @@ def scipy_seconds(rows, repeat, jobs):
         "mann_whitney": lambda: stats.mannwhitneyu(*halves, use_continuity=False, method="asymptotic"),
         "kruskal": lambda: stats.kruskal(*fifths),
     }
-    wanted = set(jobs) | ({"wilcoxon"} if "family" in jobs else set())
-    tests = {name: test for name, test in tests.items() if name in wanted}
-    for name, test in tests.items():
-        times = []
-        for _ in range(repeat):
-            start = time.perf_counter(), time.process_time()
-            test()
-            times.append((time.perf_counter() - start[0], time.process_time() - start[1]))
-        timings[name] = (statistics.median(t[0] for t in times), statistics.median(t[1] for t in times))
-    return timings
+    tests["family"] = tests["wilcoxon"]
+    return {name: test for name, test in tests.items() if name in jobs}
+
+
+def timed(call):
+    """Wall and CPU seconds of one call in this process."""
+    start = time.perf_counter(), time.process_time()
+    call()
+    return time.perf_counter() - start[0], time.process_time() - start[1]
 
 
 def main():
@@ -184,18 +182,19 @@ def main():
     out = os.path.join(args.workdir, "out")
 
     sort = sort_seconds(args.build, args.rows)
-    scipy = scipy_seconds(args.rows, args.repeat, args.jobs.split(","))
+    jobs = args.jobs.split(",")
+    scipy = scipy_tests(args.rows, jobs)
     print("rows %d, file %.0f MB, one std::sort of %d doubles: %.3f s wall, %.3f s CPU" %
           ((args.rows, os.path.getsize(data) / 1e6, args.rows) + sort))
-    for name, seconds in scipy.items():
-        print("SciPy %s computation: %.3f s wall, %.3f s CPU" % ((name,) + seconds))
+    print("SciPy's counterpart runs right after each npar run, so that each ratio compares the two")
+    print("at the same speed of the machine; 'SciPy / npar' is the median of those wall ratios.")
     print()
-    print("%-18s %9s %9s %12s %10s %8s %8s" %
-          ("job", "wall s", "CPU s", "records/s", "peak MB", "x sort", "x SciPy"))
+    print("%-18s %8s %8s %11s %8s %7s %9s %12s" %
+          ("job", "wall s", "CPU s", "records/s", "peak MB", "x sort", "SciPy s", "SciPy / npar"))
     # One untimed reading first: the first job timed must not be the one that brings the file
     # back into the page cache, or pays for memory SciPy has just given back.
     run_measured([npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"])
-    for job in args.jobs.split(","):
+    for job in jobs:
         if job == "plan":
             command = [npar, "plan", "--data", data, "--one-sample", "x", "--tests", "OWilcoxonSignedRanks"]
         elif job in TWO_FIELD_JOBS:
@@ -205,14 +204,21 @@ def main():
             with open(params, "w") as f:
                 f.write(parameter_document(FAMILY if job == "family" else [job]))
             command = [npar, "run", "--quiet", "--data", data, "--params", params, "--out", out]
-        runs = [run_measured(command) for _ in range(args.repeat)]
+        runs, yardstick = [], []
+        for _ in range(args.repeat):
+            runs.append(run_measured(command))
+            if job in scipy:
+                yardstick.append(timed(scipy[job]))
         wall = statistics.median(r[0] for r in runs)
         cpu = statistics.median(r[1] for r in runs)
         peak = max(r[2] for r in runs)
-        yardstick = scipy.get("wilcoxon" if job == "family" else job)
-        versus = "%8.2f" % (cpu / yardstick[1]) if yardstick else "%8s" % "-"
-        print("%-18s %9.3f %9.3f %12.0f %10.0f %8.2f %s" %
-              (job, wall, cpu, args.rows / cpu, peak, cpu / sort[1], versus), flush=True)
+        if yardstick:
+            versus = "%9.3f %12.2f" % (statistics.median(t[0] for t in yardstick),
+                                       statistics.median(t[0] / r[0] for t, r in zip(yardstick, runs)))
+        else:
+            versus = "%9s %12s" % ("-", "-")
+        print("%-18s %8.3f %8.3f %11.0f %8.0f %7.2f %s" %
+              (job, wall, cpu, args.rows / wall, peak, wall / sort[0], versus), flush=True)
 
 
 if __name__ == "__main__":
