@@ -103,8 +103,8 @@ std::vector<double> DeclaredNumbers(const FieldDefinition& definition) {
 }  // namespace
 
 void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table) {
-    const Distinct<double> distinct = CollectDistinct<double>(field.values.size(), [&](std::size_t row, double& key) {
-        key = field.values[row];
+    const Distinct<double> distinct = CollectDistinct<double>(field.values.size() + field.moreValues.size(), [&](std::size_t row, double& key) {
+        key = field.Value(row);
         return key != CF_SYSMIS;
     });
     const auto isUserMissing = [&](const double& value) {

@@ -120,11 +120,14 @@ void ThrowFirstFault(const std::vector<ParsedRange>& ranges, const CsvSource& so
     }
 }
 
-void Append(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(std::vector<double>& to, std::vector<double>& from) {
+    if (to.empty()) to = std::move(from);
+    else to.insert(to.end(), from.begin(), from.end());
+}
 
 // Joins the ranges column by column (number columns that met a text already made text columns):
-// numbers in order, texts with the second range's new texts after the first's, so the first-seen
-// order is the file's.
+// the later ranges' numbers stay apart from the first's (moreNumbers), texts with the second
+// range's new texts after the first's, so the first-seen order is the file's.
 void Join(std::vector<ParsedRange>& ranges, CsvTable& table, std::vector<CsvColumn>& columns, std::uint64_t bodyLine) {
     ParsedRange& first = ranges.front();
     std::uint64_t lineOffset = bodyLine - 1;
@@ -136,8 +139,8 @@ void Join(std::vector<ParsedRange>& ranges, CsvTable& table, std::vector<CsvColu
         ParsedColumn& column = first.columns[c];
         CsvColumn& kept = columns[c];
         for (std::size_t r = 1; r < ranges.size(); ++r) {
-            const ParsedColumn& more = ranges[r].columns[c];
-            if (column.mode == CellMode::Number) Append(column.numbers, more.numbers);
+            ParsedColumn& more = ranges[r].columns[c];
+            if (column.mode == CellMode::Number) Append(kept.moreNumbers, more.numbers);
             if (column.mode == CellMode::Text) AppendCodes(column, more, more.codes.size());
             ranges[r].columns[c] = ParsedColumn{};
         }
@@ -220,6 +223,7 @@ void ReadColumnsAsTexts(CsvTable& table, const std::vector<std::size_t>& columns
         CsvColumn& column = table.columns[c];
         column.kind = ColumnKind::Texts;
         column.numbers = {};
+        column.moreNumbers = {};
         column.codes = std::move(range.columns[c + shift].codes);
         column.texts = std::move(range.columns[c + shift].texts);
     }

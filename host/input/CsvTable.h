@@ -3,7 +3,8 @@
 // reads either its numbers or its texts; the other columns were checked but not kept.
 //
 // A numeric column holds one double per record (the system-missing value when the cell is
-// missing). A text column holds one int32 code per record (-1 when missing) into its distinct
+// missing); a file read in two halves keeps the second half's numbers apart, where they were read,
+// rather than copying them after the first's. A text column holds one int32 code per record (-1 when missing) into its distinct
 // texts, kept in the order they first appear.
 
 #include <cstddef>
@@ -41,7 +42,8 @@ enum class ColumnKind : std::uint8_t { Unread, Numbers, Texts };
 
 struct CsvColumn {
     ColumnKind kind = ColumnKind::Unread;
-    std::vector<double> numbers;       // Numbers: one per record
+    std::vector<double> numbers;       // Numbers: one per record (of the first half when `moreNumbers` holds the rest)
+    std::vector<double> moreNumbers;   // Numbers: the records after those of `numbers`
     std::vector<std::int32_t> codes;   // Texts: one per record, -1 missing
     TextDictionary texts;              // Texts: distinct, first-seen order
 };

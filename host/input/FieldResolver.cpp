@@ -49,16 +49,21 @@ std::vector<double> ReadTextValues(const CsvTable& table, std::size_t column, co
 
 bool ReadPlainNumber(Storage, std::string_view text, double& value, char decimal) { return ParseNumber(text, value, decimal); }
 
-std::vector<double> ReadNumbers(CsvTable& table, std::size_t column, const ColumnProfile& profile, const FieldDefinition& definition) {
+void ReadNumbers(ResolvedField& field, CsvTable& table, std::size_t column, const ColumnProfile& profile, const FieldDefinition& definition) {
     const bool plainNumbers = definition.storage == Storage::Integer || definition.storage == Storage::Real;
     CsvColumn& cells = table.columns[column];
     if (plainNumbers && profile.numeric && (profile.integral || definition.storage == Storage::Real)) {
-        if (cells.kind == ColumnKind::Numbers) return std::move(cells.numbers);
-        return ReadTextValues(table, column, definition, &ReadPlainNumber);
+        if (cells.kind == ColumnKind::Numbers) {
+            field.values = std::move(cells.numbers);
+            field.moreValues = std::move(cells.moreNumbers);
+            return;
+        }
+        field.values = ReadTextValues(table, column, definition, &ReadPlainNumber);
+        return;
     }
     // The storage reads the texts themselves (and an error shows the cell as written).
     ReadColumnsAsTexts(table, {column});
-    return ReadTextValues(table, column, definition, &ParseValue);
+    field.values = ReadTextValues(table, column, definition, &ParseValue);
 }
 
 std::vector<double> ReadMissingNumbers(const FieldDefinition& definition) {
@@ -74,7 +79,7 @@ ResolvedField ResolveField(CsvTable& table, std::size_t column, const ColumnProf
     field.level = definition.level;
     field.storage = definition.storage;
     if (field.Numeric()) {
-        field.values = ReadNumbers(table, column, profile, definition);
+        ReadNumbers(field, table, column, profile, definition);
         field.missingNumbers = ReadMissingNumbers(definition);
         if (field.Categorical()) CodeNumericField(field, definition, table);
     } else {

@@ -70,12 +70,14 @@ void NoteNumber(ColumnProfile& profile, double value) {
     if (!profile.manyValues) NoteValue(profile, value);
 }
 
-ColumnProfile ProfileNumbers(const std::vector<double>& numbers) {
+ColumnProfile ProfileNumbers(const CsvColumn& column) {
     ColumnProfile profile;
-    for (const double value : numbers) {
-        if (value != CF_SYSMIS) NoteNumber(profile, value);
-        // Neither whole nor few: no later value can change the profile.
-        if (!profile.integral && profile.manyValues) break;
+    for (const std::vector<double>* numbers : {&column.numbers, &column.moreNumbers}) {
+        for (const double value : *numbers) {
+            if (value != CF_SYSMIS) NoteNumber(profile, value);
+            // Neither whole nor few: no later value can change the profile.
+            if (!profile.integral && profile.manyValues) return profile;
+        }
     }
     return profile;
 }
@@ -119,7 +121,7 @@ std::string MarkerList(const std::vector<std::string_view>& texts) {
 
 ColumnProfile ProfileColumn(const CsvTable& table, std::size_t column) {
     switch (table.columns[column].kind) {
-        case ColumnKind::Numbers: return ProfileNumbers(table.columns[column].numbers);
+        case ColumnKind::Numbers: return ProfileNumbers(table.columns[column]);
         case ColumnKind::Texts: return ProfileTexts(table, column);
         case ColumnKind::Unread: break;
     }

@@ -23,7 +23,8 @@ struct ResolvedField {
     std::string label;
     Level level = Level::Continuous;
     Storage storage = Storage::Real;
-    std::vector<double> values;               // numeric storage: one per row, CF_SYSMIS when missing
+    std::vector<double> values;               // numeric storage: one per row, CF_SYSMIS when missing (of the file's first half when `moreValues` holds the rest)
+    std::vector<double> moreValues;           // numeric storage: the rows after those of `values`, as a file read in two halves gave them
     std::vector<std::int32_t> codes;          // categorical: one per row, index into categories, -1 missing
     std::vector<ResolvedCategory> categories; // categorical: in index order
     std::vector<double> missingNumbers;       // user-missing values of a numeric field
@@ -31,6 +32,9 @@ struct ResolvedField {
 
     bool Numeric() const { return IsNumeric(storage); }
     bool Categorical() const { return IsCategorical(level); }
+    double Value(std::size_t row) const { return row < values.size() ? values[row] : moreValues[row - values.size()]; }
+    // The values from `row` on, up to the end of its half.
+    const double* ValuesFrom(std::size_t row) const { return row < values.size() ? values.data() + row : moreValues.data() + (row - values.size()); }
     bool IsSystemMissing(std::size_t row) const;
     bool IsUserMissing(std::size_t row) const;
     bool IsUserMissingValue(double value) const;  // numeric fields
@@ -44,6 +48,8 @@ struct ResolvedData {
     RowLines rowLines;
 
     std::size_t RowCount() const { return rowLines.Size(); }
+    // The first row of the second half when some field's values are held in two halves, else RowCount().
+    std::size_t SecondHalf() const;
     const ResolvedField* Find(std::string_view name) const;
     // Lets go of every field's values and codes once the records are prepared from them; the
     // names, levels and categories stay for messages.

@@ -8,9 +8,9 @@
 
 namespace {
 
-// One field's missing test over the rows from a first one on, with what it needs at hand: its
-// codes (categorical) or values, and the user-missing categories or values that count, none
-// unless the plan excludes them.
+// One field's missing test over the rows from a first one on (to the end of its half), with what
+// it needs at hand: its codes (categorical) or values, and the user-missing categories or values
+// that count, none unless the plan excludes them.
 class MissingTest {
 public:
     MissingTest(const ResolvedField& field, bool excludeUserMissing, std::size_t first) {
@@ -21,7 +21,7 @@ public:
             }
             if (std::find(userCodes_.begin(), userCodes_.end(), 1) == userCodes_.end()) userCodes_.clear();
         } else {
-            values_ = field.values.data() + first;
+            values_ = field.ValuesFrom(first);
             if (excludeUserMissing) userNumbers_ = field.missingNumbers;
         }
     }
@@ -51,7 +51,8 @@ struct ColumnSource {
     bool weight = false;                   // the weight field: its rounded weight
 };
 
-// The records of the rows [first, end) as one part, with the totals of those rows.
+// The records of the rows [first, end), which lie in one half of the file, as one part; their
+// totals are added to those given.
 class Preparer {
 public:
     Preparer(const ResolvedData& data, const DeliveryPlan& plan, std::size_t first, std::size_t end)
@@ -63,7 +64,7 @@ public:
         weighted_ = plan.weightField >= 0;
         if (weighted_) {
             weightMissing_ = &missing_[static_cast<std::size_t>(plan.weightField)];
-            weights_ = data.fields[static_cast<std::size_t>(plan.weightField)].values.data() + first;
+            weights_ = data.fields[static_cast<std::size_t>(plan.weightField)].ValuesFrom(first);
         }
     }
 
@@ -93,7 +94,7 @@ private:
             source.codes = field.codes.data() + first_;
             source.remap = column.remap.data();
         } else {
-            source.values = field.values.data() + first_;
+            source.values = field.ValuesFrom(first_);
             source.weight = static_cast<int>(column.field) == plan_.weightField;
         }
         return source;
@@ -151,13 +152,15 @@ void AddTotals(CFRecordCounts& to, const CFRecordCounts& more) {
 // sum is exact and the parts' totals add up to the one-pass totals whatever the order.
 bool ExactInAnyOrder(const CFRecordCounts& totals) { return totals.weightedCount + totals.weightedDroppedCount < 0x1p53; }
 
-PreparedRecords PrepareInOnePart(const ResolvedData& data, const DeliveryPlan& plan) {
+// The parts one after the other, their totals summed in record order as one pass sums them.
+PreparedRecords PrepareInTurn(const ResolvedData& data, const DeliveryPlan& plan, std::size_t split) {
     PreparedRecords records = NoRecords(plan);
-    AddPart(records, Preparer(data, plan, 0, data.RowCount()).Run(records.totals));
+    AddPart(records, Preparer(data, plan, 0, split).Run(records.totals));
+    if (split < data.RowCount()) AddPart(records, Preparer(data, plan, split, data.RowCount()).Run(records.totals));
     return records;
 }
 
-PreparedRecords PrepareInTwoParts(const ResolvedData& data, const DeliveryPlan& plan, std::size_t split) {
+PreparedRecords PrepareSideBySide(const ResolvedData& data, const DeliveryPlan& plan, std::size_t split) {
     CFRecordCounts firstTotals{}, secondTotals{};
     RecordPart first, second;
     RunSideBySide([&] { first = Preparer(data, plan, 0, split).Run(firstTotals); },
@@ -165,7 +168,7 @@ PreparedRecords PrepareInTwoParts(const ResolvedData& data, const DeliveryPlan& 
     PreparedRecords records = NoRecords(plan);
     AddTotals(records.totals, firstTotals);
     AddTotals(records.totals, secondTotals);
-    if (!ExactInAnyOrder(records.totals)) return PrepareInOnePart(data, plan);
+    if (!ExactInAnyOrder(records.totals)) return PrepareInTurn(data, plan, split);
     AddPart(records, std::move(first));
     AddPart(records, std::move(second));
     return records;
@@ -180,14 +183,8 @@ bool IsLoneValueColumn(const ResolvedData& data, const DeliveryPlan& plan) {
     return !data.fields[field].Categorical();
 }
 
-// The lone column's values become the records in place, with the rules Preparer applies.
-PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
-    const std::size_t index = plan.columns[0].field;
-    ResolvedField& field = data.fields[index];
-    const bool listwise = !plan.listwise.empty();
-    const bool excluded = plan.excludeUserMissing[index] != 0;
-    RecordPart part;
-    part.values = std::move(field.values);
+// Keeps the part's values that are delivered, in place; returns how many were dropped.
+std::size_t KeepDelivered(RecordPart& part, const ResolvedField& field, bool listwise, bool excluded) {
     std::vector<double>& values = part.values;
     std::size_t kept = 0;
     for (std::size_t row = 0; row < values.size(); ++row) {
@@ -196,23 +193,44 @@ PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
         if (missing && listwise) continue;
         values[kept++] = missing ? CF_SYSMIS : value;
     }
-    PreparedRecords records = NoRecords(plan);
-    records.totals.droppedCount = static_cast<double>(values.size() - kept);
-    records.totals.weightedDroppedCount = records.totals.droppedCount;
+    const std::size_t dropped = values.size() - kept;
     values.resize(kept);
     part.rows = kept;
-    AddPart(records, std::move(part));
-    records.totals.unweightedCount = static_cast<double>(kept);
-    records.totals.weightedCount = static_cast<double>(kept);
+    return dropped;
+}
+
+// The lone column's values become the records in place (a part for each half they were read in),
+// with the rules Preparer applies.
+PreparedRecords TakeLoneColumn(ResolvedData& data, const DeliveryPlan& plan) {
+    const std::size_t index = plan.columns[0].field;
+    ResolvedField& field = data.fields[index];
+    const bool listwise = !plan.listwise.empty();
+    const bool excluded = plan.excludeUserMissing[index] != 0;
+    PreparedRecords records = NoRecords(plan);
+    std::size_t dropped = 0;
+    for (std::vector<double>* half : {&field.values, &field.moreValues}) {
+        RecordPart part;
+        part.values = std::move(*half);
+        dropped += KeepDelivered(part, field, listwise, excluded);
+        AddPart(records, std::move(part));
+    }
+    records.totals.droppedCount = static_cast<double>(dropped);
+    records.totals.weightedDroppedCount = records.totals.droppedCount;
+    records.totals.unweightedCount = static_cast<double>(records.rows);
+    records.totals.weightedCount = static_cast<double>(records.rows);
     return records;
 }
 
 }  // namespace
 
+// Values held in two halves make two parts, split where the halves meet; values in one piece are
+// split in the middle only when the parts are prepared at once.
 PreparedRecords PrepareRecords(const ResolvedData& data, const DeliveryPlan& plan, std::size_t partsFrom) {
     const std::size_t rows = data.RowCount();
-    if (rows < std::max<std::size_t>(partsFrom, 2) || std::thread::hardware_concurrency() < 2) return PrepareInOnePart(data, plan);
-    return PrepareInTwoParts(data, plan, rows / 2);
+    const bool atOnce = rows >= std::max<std::size_t>(partsFrom, 2) && std::thread::hardware_concurrency() >= 2;
+    std::size_t split = data.SecondHalf();
+    if (split == rows && atOnce) split = rows / 2;
+    return atOnce ? PrepareSideBySide(data, plan, split) : PrepareInTurn(data, plan, split);
 }
 
 PreparedRecords TakeRecords(ResolvedData& data, const DeliveryPlan& plan, std::size_t partsFrom) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <thread>
 
 #include "CaseName.h"
 #include "HostDataFixture.h"
@@ -294,14 +295,13 @@ TEST(Iterator, RunsDeliverTheRecordsAndCountsOfSingleCalls) {
 
 namespace {
 
-// A file read in two halves and prepared in two parts gives, bit for bit, the records, runs and
-// counts of one reading prepared in one part.
+// A file read in two halves (its numbers kept in two pieces) and prepared in two parts gives, bit
+// for bit, the records, runs and counts of one reading prepared in one part.
 struct PartsCase {
     const char* what;
     std::string csv;
     std::string model;
     std::string requirements;
-    std::size_t parts = 2;  // that the preparation in parts makes
 };
 
 void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.what; }
@@ -345,12 +345,19 @@ std::string Delivered(const PreparedRecords& records, std::uint64_t max) {
 
 constexpr std::size_t kOneReading = std::size_t{1} << 40;
 
-PreparedRecords Prepared(const PartsCase& c, std::size_t halvesFrom, std::size_t partsFrom, bool take) {
+// The records, and the model the data were read by (its inference looked at every value).
+struct Outcome {
+    PreparedRecords records;
+    std::string model;
+};
+
+Outcome Prepared(const PartsCase& c, std::size_t halvesFrom, std::size_t partsFrom, bool take) {
     CsvColumnChoice choice;
     choice.halvesFrom = halvesFrom;
     ResolvedData data = ResolveCsv(c.csv, c.model, {}, choice);
     const DeliveryPlan plan = BuildDeliveryPlan(data, ParseExecutionRequirements(c.requirements));
-    return take ? TakeRecords(data, plan, partsFrom) : PrepareRecords(data, plan, partsFrom);
+    const std::string model = DataModelXml(DescribeInputModel(data)) + DataModelXml(plan.model);
+    return {take ? TakeRecords(data, plan, partsFrom) : PrepareRecords(data, plan, partsFrom), model};
 }
 
 // `rows` lines of `make(row)` after a header.
@@ -368,12 +375,11 @@ class Parts : public testing::TestWithParam<PartsCase> {};
 TEST_P(Parts, GiveTheRecordsRunsAndCountsOfOnePart) {
     const PartsCase& c = GetParam();
     for (const bool take : {false, true}) {
-        const PreparedRecords one = Prepared(c, kOneReading, kOneReading, take);
-        const PreparedRecords two = Prepared(c, 0, 2, take);
+        const auto [one, oneModel] = Prepared(c, kOneReading, kOneReading, take);
+        const auto [two, twoModel] = Prepared(c, 0, 2, take);
+        EXPECT_EQ(twoModel, oneModel) << c.what;
         ASSERT_LE(one.parts.size(), 1u) << c.what;
-        if (!take) {
-            EXPECT_EQ(two.parts.size(), c.parts) << c.what;
-        }
+        EXPECT_EQ(two.parts.size(), std::thread::hardware_concurrency() >= 2 ? 2u : 1u) << c.what;
         EXPECT_EQ(two.rows, one.rows) << c.what;
         EXPECT_EQ(ExactCounts(two.totals), ExactCounts(one.totals)) << c.what;
         for (const std::uint64_t max : {1u, 3u, 64u}) EXPECT_EQ(Delivered(two, max), Delivered(one, max)) << c.what << ", runs of " << max;
@@ -402,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                   RequirementsXml({}, "w", {"x", "w", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}, {"w", "none", ""}})},
         PartsCase{"weights whose sums depend on their order", Lines("x,w", 40, [](int r) {
                       return Number(r, 9) + "," + (r == 0 ? "9007199254740992" : "1");
-                  }), "<DataModel frequencyWeight=\"w\"/>", RequirementsXml({}, "w", {"x", "w"}, {{"x", "none", ""}}), 1},
+                  }), "<DataModel frequencyWeight=\"w\"/>", RequirementsXml({}, "w", {"x", "w"}, {{"x", "none", ""}})},
         PartsCase{"a numeric column turning to texts in the second half", Lines("x,y", 40, [](int r) {
                       return Number(r, 9) + "," + (r == 31 ? std::string("zz") : Number(r, 4));
                   }), "", RequirementsXml({}, "", {"x", "y"}, {{"x", "none", ""}, {"y", "nominal", ""}})},
@@ -413,7 +419,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return (r % 8 == 0 ? std::string("-9") : Number(r, 9)) + "," + std::to_string(r % 3 + 1);
                   }), "<DataModel><Field name=\"x\"><Missing value=\"-9\"/></Field><Field name=\"g\" level=\"nominal\"/></DataModel>",
                   RequirementsXml({"x"}, "", {"x", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}})},
-        PartsCase{"a lone column, listwise", Lines("x", 40, [](int r) { return r % 6 == 2 ? std::string() : Number(r, 9); }), "",
+        PartsCase{"a column of few whole numbers in the first half and many decimals in the second", Lines("x,y", 40, [](int r) {
+                      return (r < 35 ? std::to_string(r % 3) : Number(r, 17)) + "," + Number(r, 5);
+                  }), "", kPairRequirements},
+        PartsCase{"a lone column, listwise", Lines("x", 40, [](int r) { return r % 6 == 2 ? std::string("NA") : Number(r, 9); }), "",
                   RequirementsXml({}, "", {"x"}, {{"x", "none", ""}})},
         PartsCase{"a lone column with user-missing values kept", Lines("x", 40, [](int r) { return r % 6 == 2 ? std::string("-9") : Number(r, 9); }),
                   "<DataModel><Field name=\"x\"><Missing value=\"-9\"/></Field></DataModel>",

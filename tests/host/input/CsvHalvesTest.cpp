@@ -33,10 +33,13 @@ std::string DescribeColumn(const CsvColumn& column) {
     switch (column.kind) {
         case ColumnKind::Unread: return "unread";
         case ColumnKind::Numbers:
-            for (const double value : column.numbers) {
-                char number[40];
-                std::snprintf(number, sizeof number, "%.17g", value);
-                text += value == CF_SYSMIS ? std::string("<NA> ") : std::string(number) + " ";
+            // The halves' numbers in record order, wherever the second half's are kept.
+            for (const std::vector<double>* numbers : {&column.numbers, &column.moreNumbers}) {
+                for (const double value : *numbers) {
+                    char number[40];
+                    std::snprintf(number, sizeof number, "%.17g", value);
+                    text += value == CF_SYSMIS ? std::string("<NA> ") : std::string(number) + " ";
+                }
             }
             return "numbers: " + text;
         case ColumnKind::Texts:
