@@ -22,6 +22,15 @@ public:
             values_.push_back(value);
     }
 
+    // Room for `count` values, so that millions of them are not copied as the list grows.
+    void Reserve(std::size_t count)
+    {
+        if (weighted_)
+            pairs_.reserve(count);
+        else
+            values_.reserve(count);
+    }
+
     // The distinct values ascending with their summed weights; equal values form one entry (-0
     // and 0 too, written -0 if any of them is). The collected values are let go.
     IntervalList Finish();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/FieldMissing.h"
+#include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 #include "stattests/ComparisonTables.h"
 #include "stattests/MissingText.h"
@@ -59,6 +60,7 @@ MCStatus NPARFriedman::Initialize()
             return status;
         main.Reset(fieldIndices);
         fieldValues.assign(fieldIndices.size(), DistinctValueCounts(weightIndex >= 0));
+        ReserveFieldValues();
         passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size()) : 1;
     } else if (phase == kStepwiseSetUp) {
         StartStepwise();
@@ -83,6 +85,23 @@ MCStatus NPARFriedman::ProcessRecord(const Record* record)
             candidate.AddCase(*record, w);
     }
     return status;
+}
+
+// A case has a value in every field, so there are at most as many as the fewest a field has
+// (counted by the descriptive pass; with a weight field those are weights, not records).
+void NPARFriedman::ReserveFieldValues()
+{
+    if (univariateResults == nullptr || weightIndex >= 0)
+        return;
+    int64_t fewest = -1;
+    for (int32_t field : fieldIndices) {
+        const int64_t count = univariateResults->GetTotalN(field);
+        fewest = fewest < 0 ? count : std::min(fewest, count);
+    }
+    if (fewest <= 0)
+        return;
+    for (DistinctValueCounts& values : fieldValues)
+        values.Reserve(static_cast<std::size_t>(fewest));
 }
 
 void NPARFriedman::AddFieldValues(const double* row, int64_t w)

@@ -69,6 +69,7 @@ private:
     {
         return weightIndex >= 0 ? TruncatedWeight(row[weightIndex]) : 1;
     }
+    void ReserveFieldValues();
     void AddFieldValues(const double* row, int64_t w);
     void EndMainPass();
     void ComparePairwise();
