@@ -1,5 +1,6 @@
 #include "stattests/NPARHodgesLehmannTwoIndep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algcore/MCDistFun.h"
@@ -105,26 +106,30 @@ MCStatus NPARHodgesLehmannTwoIndep::EndPass()
     return status;
 }
 
-// Sizes and products in doubles: n1 n2 and N^3 overflow 32-bit integers.
+// Sizes and products in doubles: n1 n2 and N^3 overflow 32-bit integers. The estimate and both
+// limits are selected from one bracket narrowed for all three first.
 void NPARHodgesLehmannTwoIndep::Compute()
 {
-    const ShiftDifferences differences(values[0], values[1]);
+    ShiftDifferences differences(values[0], values[1]);
     const double m = differences.TotalWeight();
     const double half = std::floor(m / 2.0);
-    if (std::fmod(m, 2.0) == 0.0) {
-        const auto [below, above] = differences.KthAndNext(half);
-        estimate = (below + above) / 2.0;
-    } else {
-        estimate = differences.KthSmallest(half + 1.0);
-    }
     const auto n1 = static_cast<double>(n[0]);
     const auto n2 = static_cast<double>(n[1]);
     const double total = n1 + n2;
     const double meanU = n1 * n2 / 2.0;
     standardError = std::sqrt((1.0 - tieTerm / ((total * total - 1.0) * total)) * (total + 1.0) * n1 * n2 / 12.0);
     const double z = MCDistFun::IdfStdNorm(1.0 - (1.0 - confidenceLevel) / 2.0);
-    lower = differences.KthSmallest(std::floor(meanU - z * standardError) + 1.0);
-    upper = differences.KthSmallest(std::ceil(meanU + z * standardError));
+    const double lowerRank = std::floor(meanU - z * standardError) + 1.0;
+    const double upperRank = std::ceil(meanU + z * standardError);
+    differences.Focus(std::min(lowerRank, half), std::max(upperRank, half + 1.0));
+    if (std::fmod(m, 2.0) == 0.0) {
+        const auto [below, above] = differences.KthAndNext(half);
+        estimate = (below + above) / 2.0;
+    } else {
+        estimate = differences.KthSmallest(half + 1.0);
+    }
+    lower = differences.KthSmallest(lowerRank);
+    upper = differences.KthSmallest(upperRank);
 }
 
 std::unique_ptr<XMLElement> NPARHodgesLehmannTwoIndep::CreateResult()

@@ -175,6 +175,71 @@ TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
     }
 }
 
+// A focused bracket must not change any selection: ranks inside the focus start from it, ranks
+// outside from the whole range, on the small tied and weighted cases checked above.
+TEST(ShiftDifferences, FocusedSelectionsEqualTheSortedDifferences)
+{
+    std::mt19937 rng(17);
+    for (int round = 0; round < 12; ++round) {
+        Values a = round % 4 == 3 ? Values{{0.7, 3.0}} : GridValues(rng, 40 + 30 * round, 1e-2, round % 2 == 1);
+        Values b = GridValues(rng, 30 + 20 * round, round % 3 == 0 ? 0.25 : 1e-2, round % 3 == 1);
+        ShiftDifferences differences(a, b);
+        const std::vector<double> all = AllDifferences(a, b);
+        const double m = static_cast<double>(all.size());
+        std::uniform_real_distribution<double> place(0.0, 1.0);
+        const double kLow = std::floor(place(rng) * m) + 1.0;
+        const double kHigh = std::min(m, kLow + std::floor(place(rng) * m / 8.0));
+        differences.Focus(kLow, kHigh);
+        for (const double k : {1.0, kLow - 1.0, kLow, std::floor((kLow + kHigh) / 2.0), kHigh, kHigh + 1.0, m}) {
+            const auto at = static_cast<std::size_t>(std::clamp(k, 1.0, m));
+            ASSERT_EQ(differences.KthSmallest(k), all[at - 1]) << "round " << round << " k " << k;
+            ASSERT_EQ(differences.KthSmallest(k, 0.0), all[at - 1]) << "round " << round << " k " << k;
+            const auto [kth, next] = differences.KthAndNext(k);
+            ASSERT_EQ(kth, all[at - 1]) << "round " << round << " k " << k;
+            ASSERT_EQ(next, all[std::min(at, all.size() - 1)]) << "round " << round << " k " << k;
+        }
+    }
+}
+
+// Large cases, where the sampled rounds and the rows' ranges do the work: every selection must be
+// the member plain bisection on the full counts finds, to the bit, for the ranks a Hodges-Lehmann
+// interval asks for (focused as the test focuses them) and for ranks near both ends.
+TEST(ShiftDifferences, LargeSelectionsEqualPlainBisection)
+{
+    std::mt19937 rng(23);
+    struct Case {
+        const char* name;
+        Values a, b;
+    };
+    const std::vector<Case> cases = {
+        {"six decimals, unit weights", GridValues(rng, 200000, 1e-6, false), GridValues(rng, 200000, 1e-6, false)},
+        {"three decimals, weighted", GridValues(rng, 200000, 1e-3, true), GridValues(rng, 150000, 1e-3, true)},
+        {"one decimal, weighted, unequal sizes", GridValues(rng, 5000, 0.1, true), GridValues(rng, 200000, 0.1, true)},
+        {"one value against many", Values{{0.25, 4.0}}, GridValues(rng, 200000, 1e-4, true)},
+    };
+    for (const Case& c : cases) {
+        ShiftDifferences differences(c.a, c.b);
+        const double m = differences.TotalWeight();
+        const double half = std::floor(m / 2.0);
+        const double spread = 1.96 * std::sqrt(m * (m / std::sqrt(m) + 1.0) / 12.0);
+        const double lowRank = std::floor(half - spread) + 1.0;
+        const double highRank = std::ceil(half + spread);
+        const auto bisected = [&](double k) {
+            return SelectWithBracket(
+                std::nextafter(c.a.front().first - c.b.back().first, -std::numeric_limits<double>::infinity()),
+                c.a.back().first - c.b.front().first, k, [&](double v) { return differences.CountAtMost(v); },
+                [&](double l, double h, MemberList& out) { differences.MembersIn(l, h, out); }, 0.0);
+        };
+        differences.Focus(lowRank, highRank);
+        for (const double k : {lowRank, half, half + 1.0, highRank, 1.0, 2.0, 1000.0, m - 1000.0, m}) {
+            ASSERT_EQ(Bits(differences.KthSmallest(k)), Bits(bisected(k))) << c.name << " k " << k;
+        }
+        const auto [kth, next] = differences.KthAndNext(half);
+        ASSERT_EQ(Bits(kth), Bits(bisected(half))) << c.name;
+        ASSERT_EQ(Bits(next), Bits(bisected(half + 1.0))) << c.name;
+    }
+}
+
 // The Hodges-Lehmann interval by its definition on the sorted differences.
 struct Definition {
     double estimate, lower, upper;
