@@ -26,6 +26,9 @@ public:
         }
     }
 
+    // Whether a value counts as missing only when it is the system-missing value.
+    bool OnlySystemMissing() const { return codes_ == nullptr && userNumbers_.empty(); }
+
     bool operator()(std::size_t row) const {
         if (codes_ != nullptr) {
             const std::int32_t code = codes_[row];
@@ -49,6 +52,7 @@ struct ColumnSource {
     const std::int32_t* remap = nullptr;   // CategoryIndex
     const double* values = nullptr;        // Value
     bool weight = false;                   // the weight field: its rounded weight
+    bool asRead = false;                   // Value, delivered as it is (a missing one is CF_SYSMIS already)
 };
 
 // The records of the rows [first, end), which lie in one half of the file, as one part; their
@@ -71,7 +75,17 @@ public:
     RecordPart Run(CFRecordCounts& totals) const {
         RecordPart part;
         part.values.reserve((end_ - first_) * plan_.columns.size());
-        for (std::size_t row = 0; row < end_ - first_; ++row) AddRow(part, totals, row);
+        std::size_t counts[3] = {};  // by Fate
+        for (std::size_t row = 0; row < end_ - first_; ++row) ++counts[AddRow(part, totals, row)];
+        // Counts of whole records are whole numbers: added at once, they are what adding 1 at a
+        // time gives, and so are the weighted counts without a weight.
+        totals.unweightedCount += static_cast<double>(counts[Kept]);
+        totals.droppedCount += static_cast<double>(counts[Dropped]);
+        totals.badWeightCount += static_cast<double>(counts[BadWeight]);
+        if (!weighted_) {
+            totals.weightedCount += static_cast<double>(counts[Kept]);
+            totals.weightedDroppedCount += static_cast<double>(counts[Dropped]);
+        }
         return part;
     }
 
@@ -96,6 +110,7 @@ private:
         } else {
             source.values = field.ValuesFrom(first_);
             source.weight = static_cast<int>(column.field) == plan_.weightField;
+            source.asRead = !source.weight && source.missing->OnlySystemMissing();
         }
         return source;
     }
@@ -109,29 +124,31 @@ private:
     }
 
     static double Value(const ColumnSource& column, std::size_t row, double weight) {
+        if (column.asRead) return column.values[row];
         if ((*column.missing)(row)) return column.codes != nullptr ? -1.0 : CF_SYSMIS;
         if (column.codes != nullptr) return column.remap[static_cast<std::size_t>(column.codes[row])];
         return column.weight ? weight : column.values[row];
     }
 
-    void AddRow(RecordPart& part, CFRecordCounts& totals, std::size_t row) const {
+    enum Fate { Kept, Dropped, BadWeight };
+
+    // Adds the row's record, or says why not; weights are summed in record order.
+    Fate AddRow(RecordPart& part, CFRecordCounts& totals, std::size_t row) const {
         const double weight = Weight(row);
-        if (weight == 0.0) {
-            ++totals.badWeightCount;
-            return;
-        }
+        if (weight == 0.0) return BadWeight;
         for (const MissingTest* missing : listwise_) {
             if ((*missing)(row)) {
-                ++totals.droppedCount;
-                totals.weightedDroppedCount += weight;
-                return;
+                if (weighted_) totals.weightedDroppedCount += weight;
+                return Dropped;
             }
         }
         for (const ColumnSource& column : columns_) part.values.push_back(Value(column, row, weight));
-        if (weighted_) part.weights.push_back(weight);
         ++part.rows;
-        ++totals.unweightedCount;
-        totals.weightedCount += weight;
+        if (weighted_) {
+            part.weights.push_back(weight);
+            totals.weightedCount += weight;
+        }
+        return Kept;
     }
 };
 
