@@ -295,6 +295,11 @@ void ShiftDifferences::Focus(double kLow, double kHigh)
     }
 }
 
+std::pair<double, double> ShiftDifferences::FocusCounts() const
+{
+    return focused ? std::pair{focus.bounds.countLow, focus.bounds.countHigh} : std::pair{0.0, total};
+}
+
 std::pair<double, double> ShiftDifferences::KthAndNext(double k) const
 {
     k = std::clamp(k, 1.0, total);

@@ -42,6 +42,9 @@ public:
     // selections that follow start when it holds their rank: an estimate and its confidence
     // limits lie close together and share their first, widest rounds.
     void Focus(double kLow, double kHigh);
+    // The focused bracket's weight below it and up to its top (0 and the total weight when
+    // nothing was focused).
+    std::pair<double, double> FocusCounts() const;
 
 private:
     // Per row a_i, the first index j with a_i - b_j <= v: the row's differences at or below v

@@ -231,7 +231,13 @@ TEST(ShiftDifferences, LargeSelectionsEqualPlainBisection)
                 [&](double l, double h, MemberList& out) { differences.MembersIn(l, h, out); }, 0.0);
         };
         differences.Focus(lowRank, highRank);
-        for (const double k : {lowRank, half, half + 1.0, highRank, 1.0, 2.0, 1000.0, m - 1000.0, m}) {
+        // Both edges of the focused bracket: its top is the last rank it holds, the rank past it
+        // and the one at its bottom start from the whole range.
+        const auto [below, top] = differences.FocusCounts();
+        ASSERT_GT(top - below, 0.0) << c.name;
+        ASSERT_LT(top - below, m / 4.0) << c.name << ": the focus narrowed nothing";
+        for (const double k : {lowRank, half, half + 1.0, highRank, below, below + 1.0, top, top + 1.0, 1.0, 2.0, 1000.0,
+                               m - 1000.0, m}) {
             ASSERT_EQ(Bits(differences.KthSmallest(k)), Bits(bisected(k))) << c.name << " k " << k;
         }
         const auto [kth, next] = differences.KthAndNext(half);
