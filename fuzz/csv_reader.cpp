@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "algcore/NumberText.h"
@@ -19,9 +20,17 @@
 
 namespace {
 
+// The numbers in record order, wherever a reading in halves kept the second half's.
+std::vector<double> Numbers(const CsvColumn& column) {
+    std::vector<double> numbers = column.numbers;
+    numbers.insert(numbers.end(), column.moreNumbers.begin(), column.moreNumbers.end());
+    return numbers;
+}
+
 bool SameColumn(const CsvColumn& a, const CsvColumn& b) {
-    if (a.kind != b.kind || a.codes != b.codes || a.texts.Size() != b.texts.Size() || a.numbers.size() != b.numbers.size()) return false;
-    if (!a.numbers.empty() && std::memcmp(a.numbers.data(), b.numbers.data(), a.numbers.size() * sizeof(double)) != 0) return false;
+    const std::vector<double> aNumbers = Numbers(a), bNumbers = Numbers(b);
+    if (a.kind != b.kind || a.codes != b.codes || a.texts.Size() != b.texts.Size() || aNumbers.size() != bNumbers.size()) return false;
+    if (!aNumbers.empty() && std::memcmp(aNumbers.data(), bNumbers.data(), aNumbers.size() * sizeof(double)) != 0) return false;
     for (std::size_t id = 0; id < a.texts.Size(); ++id) {
         if (a.texts.Text(static_cast<std::int32_t>(id)) != b.texts.Text(static_cast<std::int32_t>(id))) return false;
     }
@@ -68,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!oneError.empty()) return 0;
     for (const CsvColumn& column : one.columns) {
-        const std::size_t values = column.kind == ColumnKind::Numbers ? column.numbers.size() : column.codes.size();
+        const std::size_t values = column.kind == ColumnKind::Numbers ? Numbers(column).size() : column.codes.size();
         fuzz::Require(values == one.RowCount(), "a value per record");
     }
     if (!one.names.empty()) {
