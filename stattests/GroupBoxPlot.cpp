@@ -7,24 +7,6 @@
 #include "data/FieldMissing.h"
 #include "output/ResultTables.h"
 
-namespace box_compare {
-
-namespace {
-constexpr double kRelativeTolerance = 2.220446049250313e-14;
-}  // namespace
-
-bool Equal(double a, double b)
-{
-    if (a == b) return true;  // both +inf, or |a - b| = 0
-    if (a == 0.0 || b == 0.0) return false;
-    return std::max(std::fabs(a), std::fabs(b)) * kRelativeTolerance >= std::fabs(a - b);
-}
-
-// The plain order first: most values lie plainly within what they are compared with.
-bool Greater(double a, double b) { return a > b && !Equal(a, b); }
-
-}  // namespace box_compare
-
 GroupBoxPlot::GroupBoxPlot(int64_t groupWeight, int32_t valueIndex_, int32_t weightIndex_, int32_t caseIdIndex_)
     : weight(groupWeight),
       valueIndex(valueIndex_),
@@ -36,20 +18,24 @@ GroupBoxPlot::GroupBoxPlot(int64_t groupWeight, int32_t valueIndex_, int32_t wei
     hinges.Reset(groupWeight);
 }
 
-double GroupBoxPlot::ValueOf(const Record& record) const { return record[static_cast<std::size_t>(valueIndex)]; }
-
-void GroupBoxPlot::AddQuantileRecord(const Record& record)
+int64_t GroupBoxPlot::WeightOf(const Record& record) const
 {
-    const double x = ValueOf(record);
-    const int64_t w = weightIndex >= 0 ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;
+    return weightIndex >= 0 ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;
+}
+
+void GroupBoxPlot::AddToHinges(double x, int64_t w)
+{
+    if (skipped > 0) hinges.Skip(skipped, lastSkipped);
+    skipped = 0;
     hinges.Add(x, w);
-    minimum = seen ? std::min(minimum, x) : x;
-    maximum = seen ? std::max(maximum, x) : x;
-    seen = true;
+    // Once every hinge has its value no later value changes one.
+    headroom = hinges.Found() ? std::numeric_limits<int64_t>::max() : hinges.Headroom();
 }
 
 void GroupBoxPlot::EndQuantilePass()
 {
+    if (skipped > 0) hinges.Skip(skipped, lastSkipped);
+    skipped = 0;
     hinges.Finish();
     const double iqr = hinges.Upper() - hinges.Lower();
     lowerFence = hinges.Lower() - 1.5 * iqr;
@@ -59,21 +45,10 @@ void GroupBoxPlot::EndQuantilePass()
     largestNonOutlier = minimum;
 }
 
-void GroupBoxPlot::AddOutlierRecord(const Record& record)
+void GroupBoxPlot::AddOutlier(double x, double id, bool high)
 {
-    const double x = ValueOf(record);
-    const double id = caseIdIndex >= 0 ? record[static_cast<std::size_t>(caseIdIndex)] : 0.0;
-    const bool aboveUpper = box_compare::Greater(x, upperFence);
-    const bool belowLower = !aboveUpper && box_compare::Greater(lowerFence, x);
-    if (aboveUpper) {
-        highOutliers.push_back(x);
-        if (caseIdIndex >= 0) highIds.push_back(id);
-    } else if (belowLower) {
-        lowOutliers.push_back(x);
-        if (caseIdIndex >= 0) lowIds.push_back(id);
-    }
-    if (!aboveUpper && box_compare::Greater(x, largestNonOutlier)) largestNonOutlier = x;
-    if (!belowLower && box_compare::Greater(smallestNonOutlier, x)) smallestNonOutlier = x;
+    (high ? highOutliers : lowOutliers).push_back(x);
+    if (caseIdIndex >= 0) (high ? highIds : lowIds).push_back(id);
 }
 
 void GroupBoxPlot::AddTables(XMLElement& groupTable) const

@@ -5,12 +5,29 @@
 // ranges from the hinges and the extremes that are not outliers.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "algcore/Record.h"
 #include "algcore/XMLElement.h"
 #include "data/HingeTracker.h"
+
+// Equality and order of values up to a relative 1e-14 (100 machine epsilons), so that a value
+// that meets a fence but for rounding is not taken as an outlier. Asked for every record.
+namespace box_compare {
+inline bool Equal(double a, double b)
+{
+    constexpr double kRelativeTolerance = 2.220446049250313e-14;
+    if (a == b) return true;  // both +inf, or |a - b| = 0
+    if (a == 0.0 || b == 0.0) return false;
+    return std::max(std::fabs(a), std::fabs(b)) * kRelativeTolerance >= std::fabs(a - b);
+}
+// The plain order first: most values lie plainly within what they are compared with.
+inline bool Greater(double a, double b) { return a > b && !Equal(a, b); }
+}  // namespace box_compare
 
 class GroupBoxPlot {
 public:
@@ -18,11 +35,37 @@ public:
     GroupBoxPlot(int64_t groupWeight, int32_t valueIndex, int32_t weightIndex, int32_t caseIdIndex);
 
     // First pass: the group's records in ascending order.
-    void AddQuantileRecord(const Record& record);
+    void AddQuantileRecord(const Record& record) { AddQuantileValue(ValueOf(record), WeightOf(record)); }
+    // The same for a record's value and truncated weight. Values that reach no hinge still looked
+    // for only move the hinges on: ones of weight 1 are counted, and handed on together.
+    void AddQuantileValue(double x, int64_t w)
+    {
+        minimum = seen ? std::min(minimum, x) : x;
+        maximum = seen ? std::max(maximum, x) : x;
+        seen = true;
+        if (w == 1 && skipped < headroom) {
+            ++skipped;
+            lastSkipped = x;
+            return;
+        }
+        AddToHinges(x, w);
+    }
     // Hinges, median and fences; the non-outlier extremes start at the opposite ends of the range.
     void EndQuantilePass();
     // Second pass: every record of the group, in any order.
-    void AddOutlierRecord(const Record& record);
+    void AddOutlierRecord(const Record& record)
+    {
+        AddOutlierValue(ValueOf(record), caseIdIndex >= 0 ? record[static_cast<std::size_t>(caseIdIndex)] : 0.0);
+    }
+    // The same for a record's value and case id (any when none are collected).
+    void AddOutlierValue(double x, double id)
+    {
+        const bool aboveUpper = box_compare::Greater(x, upperFence);
+        const bool belowLower = !aboveUpper && box_compare::Greater(lowerFence, x);
+        if (aboveUpper || belowLower) AddOutlier(x, id, aboveUpper);
+        if (!aboveUpper && box_compare::Greater(x, largestNonOutlier)) largestNonOutlier = x;
+        if (!belowLower && box_compare::Greater(smallestNonOutlier, x)) smallestNonOutlier = x;
+    }
 
     double LowerHinge() const { return hinges.Lower(); }
     double Median() const { return hinges.Median(); }
@@ -38,13 +81,20 @@ public:
     void AddTables(XMLElement& groupTable) const;
 
 private:
-    double ValueOf(const Record& record) const;
+    double ValueOf(const Record& record) const { return record[static_cast<std::size_t>(valueIndex)]; }
+    int64_t WeightOf(const Record& record) const;
+    // Hands on the values counted since the last one added, then adds this one.
+    void AddToHinges(double x, int64_t w);
+    void AddOutlier(double x, double id, bool high);
 
     int64_t weight;
     int32_t valueIndex;
     int32_t weightIndex;
     int32_t caseIdIndex;
     HingeTracker hinges;
+    int64_t headroom = 0;  // of weight-1 values that can be counted instead of added
+    int64_t skipped = 0;
+    double lastSkipped = 0.0;
     bool seen = false;
     double minimum = 0.0;
     double maximum = 0.0;
@@ -58,9 +108,3 @@ private:
     std::vector<double> highIds;
 };
 
-// Equality and order of values up to a relative 1e-14 (100 machine epsilons), so that a value
-// that meets a fence but for rounding is not taken as an outlier.
-namespace box_compare {
-bool Equal(double a, double b);
-bool Greater(double a, double b);
-}  // namespace box_compare

@@ -9,24 +9,12 @@ void GroupBoxPlots::Start(const KSampleGroups& groups, int32_t valueIndex, int32
         plots[static_cast<std::size_t>(slot)].emplace(groups.CountOf(slot), valueIndex, weightIndex, -1);
 }
 
-void GroupBoxPlots::AddQuantileRecord(int64_t slot, const Record& record)
-{
-    if (auto& plot = plots[static_cast<std::size_t>(slot)])
-        plot->AddQuantileRecord(record);
-}
-
 void GroupBoxPlots::EndQuantilePass()
 {
     for (auto it = plots.rbegin(); it != plots.rend(); ++it) {
         if (*it)
             (*it)->EndQuantilePass();
     }
-}
-
-void GroupBoxPlots::AddOutlierRecord(int64_t slot, const Record& record)
-{
-    if (auto& plot = plots[static_cast<std::size_t>(slot)])
-        plot->AddOutlierRecord(record);
 }
 
 double GroupBoxPlots::Median(int64_t slot) const

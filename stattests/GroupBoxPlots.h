@@ -15,9 +15,24 @@ class GroupBoxPlots {
 public:
     // One box plot per group of `groups` with data, of weight its count.
     void Start(const KSampleGroups& groups, int32_t valueIndex, int32_t weightIndex);
-    void AddQuantileRecord(int64_t slot, const Record& record);
+    void AddQuantileRecord(int64_t slot, const Record& record)
+    {
+        if (auto& plot = plots[static_cast<std::size_t>(slot)]) plot->AddQuantileRecord(record);
+    }
+    void AddQuantileValue(int64_t slot, double x, int64_t w)
+    {
+        if (auto& plot = plots[static_cast<std::size_t>(slot)]) plot->AddQuantileValue(x, w);
+    }
     void EndQuantilePass();
-    void AddOutlierRecord(int64_t slot, const Record& record);
+    void AddOutlierRecord(int64_t slot, const Record& record)
+    {
+        if (auto& plot = plots[static_cast<std::size_t>(slot)]) plot->AddOutlierRecord(record);
+    }
+    // Without case ids.
+    void AddOutlierValue(int64_t slot, double x)
+    {
+        if (auto& plot = plots[static_cast<std::size_t>(slot)]) plot->AddOutlierValue(x, 0.0);
+    }
 
     // The group's median, missing for a group without data.
     double Median(int64_t slot) const;

@@ -4,18 +4,19 @@
 
 #include "algcore/MCDistFun.h"
 
-namespace {
-
-double RankSum(const NPARRank& ranking, int64_t slot)
+SlotRankSums RankSumsOf(const NPARRank& ranking, std::size_t slotCount)
 {
+    SlotRankSums ranks{std::vector<double>(slotCount, 0.0), ranking.GetTieCorrectionSum()};
     const auto& groups = ranking.GetAllGroupStats();
-    const auto found = groups.find(static_cast<double>(slot));
-    return found == groups.end() ? 0.0 : found->second.rankSum;
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        const auto found = groups.find(static_cast<double>(slot));
+        if (found != groups.end())
+            ranks.sums[slot] = found->second.rankSum;
+    }
+    return ranks;
 }
 
-}  // namespace
-
-ComparisonOutcome KruskalWallisH(const NPARRank& ranking, const std::vector<int64_t>& slots,
+ComparisonOutcome KruskalWallisH(const SlotRankSums& ranks, const std::vector<int64_t>& slots,
                                  const std::vector<int64_t>& counts)
 {
     double n = 0.0;
@@ -24,11 +25,11 @@ ComparisonOutcome KruskalWallisH(const NPARRank& ranking, const std::vector<int6
         const auto count = static_cast<double>(counts[static_cast<std::size_t>(*it)]);
         n += count;
         if (count > 0.0) {
-            const double r = RankSum(ranking, *it);
+            const double r = ranks.sums[static_cast<std::size_t>(*it)];
             a += r * r / count;
         }
     }
-    const double c = 1.0 - ranking.GetTieCorrectionSum() / (n * n * n - n);
+    const double c = 1.0 - ranks.tieSum / (n * n * n - n);
     ComparisonOutcome outcome;
     outcome.statistic = c != 0.0 && std::isfinite(c) ? (12.0 * a / ((n + 1.0) * n) - 3.0 * (n + 1.0)) / c : 0.0;
     outcome.degreesOfFreedom = static_cast<double>(slots.size()) - 1.0;
@@ -36,9 +37,9 @@ ComparisonOutcome KruskalWallisH(const NPARRank& ranking, const std::vector<int6
     return outcome;
 }
 
-double MeanRank(const NPARRank& ranking, int64_t slot, int64_t count)
+double MeanRank(const SlotRankSums& ranks, int64_t slot, int64_t count)
 {
-    return count > 0 ? RankSum(ranking, slot) / static_cast<double>(count) : MCMV::Missing();
+    return count > 0 ? ranks.sums[static_cast<std::size_t>(slot)] / static_cast<double>(count) : MCMV::Missing();
 }
 
 ComparisonOutcome DunnPair(double meanRankDifference, int64_t countFirst, int64_t countSecond, int64_t totalN,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/FieldMissing.h"
+#include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
 #include "stattests/ComparisonTables.h"
 #include "stattests/KruskalWallisStatistic.h"
@@ -40,6 +41,8 @@ MCStatus NPARKruskalWOneWay::Initialize()
         passesRemaining = 3 + (request.stepwise ? static_cast<uint32_t>(groups.Size() - 2) : 0);
         groups.ResetCounts();
         ranking.Reset();
+        ranksUnits = RanksUnits();
+        unitRanking.Reset(static_cast<std::size_t>(groups.Size()));
     } else if (passNumber == 1) {
         boxPlots.Start(groups, variableIndex, weightIndex);
     } else if (Searching()) {
@@ -48,6 +51,14 @@ MCStatus NPARKruskalWOneWay::Initialize()
         candidateRankings.assign(search.Candidates().size(), NPARRank(false));
     }
     return status;
+}
+
+bool NPARKruskalWOneWay::RanksUnits() const
+{
+    if (weightIndex >= 0 || univariateResults == nullptr)
+        return false;
+    const int64_t values = univariateResults->GetTotalN(variableIndex);
+    return values >= 0 && static_cast<double>(values) <= UnitRankSums::kExactCases;
 }
 
 MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
@@ -63,7 +74,12 @@ MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
     const auto label = static_cast<double>(slot);
     if (passNumber == 0) {
         groups.Add(slot, TruncatedWeight(w));
-        ranking.AddValue(x, w, label);
+        if (ranksUnits) {
+            const auto unitSlot = static_cast<int32_t>(slot);
+            unitRanking.Add(&x, &unitSlot, 1);
+        } else {
+            ranking.AddValue(x, w, label);
+        }
         return status;
     }
     if (passNumber == 1)
@@ -80,10 +96,55 @@ MCStatus NPARKruskalWOneWay::ProcessRecord(const Record* record)
     return status;
 }
 
-// Its own ProcessRecord on each row, inlined here rather than called through the base.
+// Its own ProcessRecord on each row, inlined here rather than called through the base; the box
+// plots' passes with a loop of their own.
 MCStatus NPARKruskalWOneWay::ProcessRun(const RecordRun& run)
 {
-    return EachRow(run, [this](const Record* record) { return NPARKruskalWOneWay::ProcessRecord(record); });
+    if (!Failed() && passNumber == 0 && ranksUnits)
+        return RankUnitRun(run);
+    if (Failed() || passNumber == 0 || (passNumber >= 2 && Searching()))
+        return EachRow(run, [this](const Record* record) { return NPARKruskalWOneWay::ProcessRecord(record); });
+    const auto slotOf = [this](const double* row) { return groups.SlotOf(row[groupIndex]); };
+    if (passNumber == 1) {
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const double* row = run.Row(i);
+            const int64_t slot = slotOf(row);
+            if (slot >= 0)
+                boxPlots.AddQuantileValue(slot, row[variableIndex], weightIndex >= 0 ? TruncatedWeight(row[weightIndex]) : 1);
+        }
+    } else if (passNumber == 2) {
+        for (std::size_t i = 0; i < run.count; ++i) {
+            const double* row = run.Row(i);
+            const int64_t slot = slotOf(row);
+            if (slot >= 0)
+                boxPlots.AddOutlierValue(slot, row[variableIndex]);
+        }
+    }
+    return status;
+}
+
+// The rows of the test's groups, their values and slots gathered a block at a time.
+MCStatus NPARKruskalWOneWay::RankUnitRun(const RecordRun& run)
+{
+    constexpr std::size_t kBlock = 1024;
+    double values[kBlock];
+    int32_t slots[kBlock];
+    for (std::size_t begin = 0; begin < run.count; begin += kBlock) {
+        const std::size_t end = std::min(begin + kBlock, run.count);
+        std::size_t kept = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const double* row = run.Row(i);
+            const int64_t slot = groups.SlotOf(row[groupIndex]);
+            values[kept] = row[variableIndex];
+            slots[kept] = static_cast<int32_t>(slot);
+            if (slot >= 0) {
+                groups.Add(slot, 1);
+                ++kept;
+            }
+        }
+        unitRanking.Add(values, slots, kept);
+    }
+    return status;
 }
 
 MCStatus NPARKruskalWOneWay::EndPass()
@@ -104,22 +165,31 @@ MCStatus NPARKruskalWOneWay::EndPass()
 
 void NPARKruskalWOneWay::EndMainPass()
 {
-    ranking.CloseTieGroup();
+    if (ranksUnits) {
+        unitRanking.Finish();
+        mainRanks.sums.assign(static_cast<std::size_t>(groups.Size()), 0.0);
+        for (std::size_t slot = 0; slot < mainRanks.sums.size(); ++slot)
+            mainRanks.sums[slot] = unitRanking.RankSum(slot);
+        mainRanks.tieSum = unitRanking.TieCorrectionSum();
+    } else {
+        ranking.CloseTieGroup();
+        mainRanks = RankSumsOf(ranking, static_cast<std::size_t>(groups.Size()));
+    }
     mainSlots = groups.SlotsWithData();
     if (mainSlots.size() < 2) {
         AddError(kTooFewGroupsWithData);
         return;
     }
-    outcome = KruskalWallisH(ranking, mainSlots, groups.Counts());
+    outcome = KruskalWallisH(mainRanks, mainSlots, groups.Counts());
     AddStatus(MCStatus::Warning(kTiesNote), kMessageNote);
     request.DropUnlessThreeSamples(static_cast<int64_t>(mainSlots.size()), kSkipped, *this);
     if (request.pairwise) {
         const auto totalN = groups.Total();
-        const double tieSum = ranking.GetTieCorrectionSum();
+        const double tieSum = mainRanks.tieSum;
         pairs = ComparePairs(
             mainSlots,
             [&](int64_t i, int64_t j) {
-                const double d = MeanRank(ranking, i, groups.CountOf(i)) - MeanRank(ranking, j, groups.CountOf(j));
+                const double d = MeanRank(mainRanks, i, groups.CountOf(i)) - MeanRank(mainRanks, j, groups.CountOf(j));
                 return DunnPair(d, groups.CountOf(i), groups.CountOf(j), totalN, tieSum);
             },
             static_cast<int64_t>(mainSlots.size()));
@@ -133,7 +203,7 @@ void NPARKruskalWOneWay::StartSearch()
     std::vector<OrderedSample> samples;
     std::vector<double> medians;
     for (int64_t slot : mainSlots) {
-        samples.push_back({slot, MeanRank(ranking, slot, groups.CountOf(slot))});
+        samples.push_back({slot, MeanRank(mainRanks, slot, groups.CountOf(slot))});
         medians.push_back(boxPlots.Median(slot));
     }
     StepwiseRules rules;
@@ -151,7 +221,8 @@ ComparisonOutcome NPARKruskalWOneWay::SubsetTest(const SubsetRun& run, std::size
     std::vector<int64_t> slots;
     for (int32_t position = run.first; position <= run.last; ++position)
         slots.push_back(search.Ordered()[static_cast<std::size_t>(position)].id);
-    return KruskalWallisH(candidateRankings[candidate], slots, groups.Counts());
+    return KruskalWallisH(RankSumsOf(candidateRankings[candidate], static_cast<std::size_t>(groups.Size())), slots,
+                          groups.Counts());
 }
 
 void NPARKruskalWOneWay::EndStepPass()
@@ -186,7 +257,7 @@ void NPARKruskalWOneWay::AddStatisticsTable(XMLElement& algorithm) const
 void NPARKruskalWOneWay::AddGroupsTable(XMLElement& algorithm) const
 {
     boxPlots.AddInfoTable(algorithm, groupIndex, groups, {}, [&](int64_t slot, XMLElement& group) {
-        result_tables::AddDoubleAttribute(group, "MeanOfRank", MeanRank(ranking, slot, groups.CountOf(slot)));
+        result_tables::AddDoubleAttribute(group, "MeanOfRank", MeanRank(mainRanks, slot, groups.CountOf(slot)));
     });
 }
 
@@ -194,7 +265,7 @@ void NPARKruskalWOneWay::AddComparisonTables(XMLElement& algorithm) const
 {
     std::vector<double> locations;
     for (int64_t slot : mainSlots)
-        locations.push_back(MeanRank(ranking, slot, groups.CountOf(slot)));
+        locations.push_back(MeanRank(mainRanks, slot, groups.CountOf(slot)));
     AddGroupComparisonTables(algorithm, groupIndex, groups, mainSlots, locations, pairs, search);
 }
 

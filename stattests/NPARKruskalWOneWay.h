@@ -11,17 +11,19 @@
 #include <vector>
 
 #include "stattests/GroupBoxPlots.h"
+#include "stattests/KruskalWallisStatistic.h"
 #include "stattests/KSampleTest.h"
 #include "stattests/NPARRank.h"
 #include "stattests/PairwiseComparisons.h"
 #include "stattests/StepwiseSearch.h"
+#include "stattests/UnitRankSums.h"
 
 class NPARKruskalWOneWay : public KSampleTest {
 public:
     explicit NPARKruskalWOneWay(std::unique_ptr<MCSettings> settings);
     ~NPARKruskalWOneWay() override;
 
-    void SetUnivariateResults(UnivariateResults*) override {}
+    void SetUnivariateResults(UnivariateResults* results) override { univariateResults = results; }
     MCStatus Initialize() override;
     MCStatus ProcessRecord(const Record* record) override;
     MCStatus ProcessRun(const RecordRun& run) override;
@@ -36,6 +38,10 @@ public:
 
 private:
     void ReadSettings();
+    // Whether the main pass ranks with UnitRankSums: no weight field, and no more records than
+    // its sums take exactly.
+    bool RanksUnits() const;
+    MCStatus RankUnitRun(const RecordRun& run);
     void EndMainPass();
     void StartSearch();
     void EndStepPass();
@@ -46,8 +52,12 @@ private:
     void AddComparisonTables(XMLElement& algorithm) const;
 
     int32_t passNumber = 0;
+    UnivariateResults* univariateResults = nullptr;
     // Only rank sums and tie sizes are read: no per-value rank lists.
     NPARRank ranking{false};
+    UnitRankSums unitRanking;
+    bool ranksUnits = false;
+    SlotRankSums mainRanks;
     std::vector<int64_t> mainSlots;
     ComparisonOutcome outcome;
     std::vector<PairComparison> pairs;

@@ -22,4 +22,27 @@ inline bool Ties(double opener, double value)
     return (value == opener) | (std::fabs(value - opener) < kTolerance * scale);
 }
 
+// Where values that arrive in ascending order open tie groups, each judged against its group's
+// opener as Ties judges it. The previous value mostly decides: a value equal to it ties the
+// opener as it did, and one that does not tie it cannot tie the opener either (farther from it,
+// on no larger scale). Only a value within the tolerance of the previous one asks the opener,
+// on a branch seldom taken; the common step is not chained to the opener.
+struct GroupOpener {
+    double opener = NAN;  // ties nothing: the first value opens the first group
+    double previous = NAN;
+
+    bool Opens(double value)
+    {
+        const bool changes = value != previous;
+        const bool near =
+            std::fabs(value - previous) < kTolerance * std::max(std::fabs(value), std::fabs(previous));
+        bool opens = changes;
+        if (__builtin_expect(changes && near, 0))
+            opens = !Ties(opener, value);
+        previous = value;
+        opener = opens ? value : opener;
+        return opens;
+    }
+};
+
 }  // namespace tie_rule

@@ -12,18 +12,20 @@
 
 #include "algcore/RecordIterator.h"
 #include "algcore/XMLElement.h"
+#include "data/UnivariateResults.h"
 #include "stattests/NPARTest.h"
 
 namespace run_fed {
 
-// `runLength` 0: record by record.
-inline std::string Drive(NPARTest& test, const std::vector<std::vector<double>>& rows, std::size_t runLength)
+// `runLength` 0: record by record. `results`: the descriptive results the test is given.
+inline std::string Drive(NPARTest& test, const std::vector<std::vector<double>>& rows, std::size_t runLength,
+                         UnivariateResults* results = nullptr)
 {
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
     std::vector<double> flat;
     for (const auto& row : rows)
         flat.insert(flat.end(), row.begin(), row.end());
-    test.SetUnivariateResults(nullptr);
+    test.SetUnivariateResults(results);
     for (int cycle = 0; cycle < 100; ++cycle) {
         if (test.Initialize().IsError())
             break;
@@ -49,6 +51,16 @@ inline std::string Drive(NPARTest& test, const std::vector<std::vector<double>>&
     WriteElement(text, *test.CreateResult(), true, 0);
     return text.str();
 }
+
+// Descriptive results that know only each field's weighted count.
+class CountsOnly : public UnivariateResults {
+public:
+    explicit CountsOnly(int64_t count) : UnivariateResults(nullptr), count_(count) {}
+    int64_t GetTotalN(int32_t) const override { return count_; }
+
+private:
+    int64_t count_;
+};
 
 // Settings of a test entry as its builder leaves them: field positions and options.
 template <class... Settings>

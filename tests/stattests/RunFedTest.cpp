@@ -3,6 +3,7 @@
 // -0 and 0, infinities, weights of 0 and fractions, and runs of several lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "stattests/NPARFriedman.h"
+#include "stattests/NPARKruskalWOneWay.h"
 #include "stattests/NPARSign.h"
 #include "stattests/NPARWilcoxonPairs.h"
 #include "stattests/RunFedFixture.h"
@@ -110,6 +112,53 @@ TEST(RunFedTest, MatchedPairsRunsMatchRecordByRecord)
             EXPECT_EQ(Drive(*std::make_unique<NPARSign>(settings()), *c.rows, length), sign)
                 << c.name << ", runs of " << length;
         }
+    }
+}
+
+// Rows (x, g, w) in ascending order of x, as the keyed worker hands them over: groups 0 .. 4 and
+// a code beyond them (no group), none in group 3.
+Rows GroupedRows(std::size_t count, unsigned seed)
+{
+    static const double kCodes[] = {0, 1, 2, 4, 4, 0, 7};
+    static const double kWeights[] = {1.0, 1.0, 3.0, 0.0, 2.5};
+    std::mt19937 random(seed);
+    Rows rows;
+    for (std::size_t i = 0; i < count; ++i)
+        rows.push_back({TiedValue(random, i % 2 == 0), kCodes[random() % 7], kWeights[random() % 5]});
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+    return rows;
+}
+
+// Without a weight field, and with the descriptive count of the test field, the main pass ranks
+// by its own sums: the result must be that of the general ranking, taken record by record without
+// that count. The box plots' passes take runs too.
+TEST(RunFedTest, KruskalWallisRunsMatchTheGeneralRanking)
+{
+    const Rows rows = GroupedRows(3000, 9);
+    struct Case {
+        const char* name;
+        int32_t weight;
+        const char* comparison;
+    };
+    const Case cases[] = {
+        {"unweighted", -1, "none"},
+        {"weighted", 2, "none"},
+        {"pairwise", -1, "pairwise"},
+        {"stepwise", -1, "stepwise"},
+    };
+    run_fed::CountsOnly counts(static_cast<int64_t>(rows.size()));
+    for (const Case& c : cases) {
+        const auto make = [&c] {
+            return std::make_unique<NPARKruskalWOneWay>(SettingsOf(
+                std::pair{"variableIndex", int32_t{0}}, std::pair{"groupVariableIndex", int32_t{1}},
+                std::pair{"weightVariableIndex", c.weight}, std::pair{"numberOfCategories", 5.0},
+                std::pair{"sigLevel", 0.05}, std::pair{"typeOfMultipleComparison", std::string(c.comparison)}));
+        };
+        const std::string general = Drive(*make(), rows, 0);
+        EXPECT_NE(general.find("MeanOfRank"), std::string::npos) << c.name;
+        EXPECT_EQ(Drive(*make(), rows, 0, &counts), general) << c.name << ", record by record";
+        for (std::size_t length : kRunLengths)
+            EXPECT_EQ(Drive(*make(), rows, length, &counts), general) << c.name << ", runs of " << length;
     }
 }
 
