@@ -23,6 +23,5 @@ public:
 private:
     std::vector<uint64_t> keys_;
     std::vector<uint64_t> swap_;
-    std::vector<double> valueSwap_;
     std::vector<std::pair<double, double>> pairSwap_;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -68,3 +71,36 @@ TEST(LillieforsRadixSortTest, PairsByMagnitudeKeepTheirPayloadAndInputOrderOnTie
 }
 
 }  // namespace
+
+// Differences by magnitude, positive before negative on equal magnitudes: bit for bit the order
+// of a stable comparison sort, across the size where it switches method, for spread values,
+// values crowded in one binade (one leading bucket), many ties with both signs, and one value.
+TEST(LillieforsRadixSortTest, SignedMagnitudeOrderAsAComparisonSort)
+{
+    const auto key = [](double d) { return std::rotl(std::bit_cast<uint64_t>(d), 1); };
+    std::mt19937_64 random(9);
+    std::normal_distribution<double> normal(0.0, 3.0);
+    std::uniform_int_distribution<int> small(-40, 40);
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto spread = [&](std::size_t i) { return i % 13 == 0 ? (i % 2 ? inf : -inf) : normal(random); };
+    const auto crowded = [&](std::size_t i) { return (i % 2 ? 1.0 : -1.0) * (1.5 + (i * 7919 % 4099) * 1e-13); };
+    const auto tied = [&](std::size_t i) { return i % 17 == 0 ? (i % 2 ? 0.0 : -0.0) : small(random) / 4.0; };
+    const auto same = [](std::size_t) { return -2.25; };
+    RadixSorter sorter;
+    for (std::size_t n : {511, 512, 3000, 200000}) {
+        int kind = 0;
+        for (const std::function<double(std::size_t)>& make :
+             std::vector<std::function<double(std::size_t)>>{spread, crowded, tied, same}) {
+            std::vector<double> values(n);
+            for (std::size_t i = 0; i < n; ++i)
+                values[i] = make(i);
+            std::vector<double> expected = values;
+            std::stable_sort(expected.begin(), expected.end(), [&key](double a, double b) { return key(a) < key(b); });
+            sorter.SortBySignedMagnitude(values);
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(values[i]), std::bit_cast<uint64_t>(expected[i]))
+                    << "kind " << kind << " n = " << n << " i = " << i;
+            ++kind;
+        }
+    }
+}
