@@ -24,20 +24,26 @@ void AddContinuous(XMLElement& info, const UnivariateResults& results, int32_t f
 
 }  // namespace
 
-std::unique_ptr<XMLElement> CreateFieldInfos(const MCVarList& varList, const UnivariateResults& results,
-                                             int32_t weightIndex, int32_t caseIdIndex) {
-    auto infos = XMLElement::Create("FieldInfos");
-    for (int32_t field = 0; field < varList.Size(); ++field) {
-        if (field == weightIndex || field == caseIdIndex || !results.HasStatistics(field)) continue;
-        const int32_t kind = varList.GetVarAt(field)->GetKind();
-        if (kind == 0 || kind == kKindDateTime) continue;
-        XMLElement* info = infos->AddChild("FieldInfo");
-        info->AddAttribute("varIndex", field);
-        if (kind == kKindContinuous) {
-            AddContinuous(*info, results, field);
-        } else {
-            AddCategorical(*info, results, field);
-        }
+std::unique_ptr<XMLElement> CreateFieldInfo(const MCVarList& varList, const UnivariateResults& results,
+                                            int32_t field, int32_t weightIndex, int32_t caseIdIndex) {
+    if (field == weightIndex || field == caseIdIndex || !results.HasStatistics(field)) return nullptr;
+    const int32_t kind = varList.GetVarAt(field)->GetKind();
+    if (kind == 0 || kind == kKindDateTime) return nullptr;
+    auto info = XMLElement::Create("FieldInfo");
+    info->AddAttribute("varIndex", field);
+    if (kind == kKindContinuous) {
+        AddContinuous(*info, results, field);
+    } else {
+        AddCategorical(*info, results, field);
     }
-    return infos;
+    return info;
+}
+
+void WriteFieldInfos(XMLStreamWriter& xml, const MCVarList& varList, const UnivariateResults& results,
+                     int32_t weightIndex, int32_t caseIdIndex) {
+    xml.Open(XMLElement("FieldInfos"));
+    for (int32_t field = 0; field < varList.Size(); ++field) {
+        if (auto info = CreateFieldInfo(varList, results, field, weightIndex, caseIdIndex)) xml.Write(*info);
+    }
+    xml.Close();
 }

@@ -1,5 +1,6 @@
 #include "output/ResultTables.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "algcore/NumberText.h"
@@ -8,24 +9,51 @@ namespace result_tables {
 
 // A number the document cannot carry (an overflow, a failed computation) is written missing:
 // "inf" or "nan" would be read back as text, or refused, by every consumer of the document.
+void AppendDouble(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "__MISSING__";
+        return;
+    }
+    char buffer[kGeneral15Size];
+    out.append(buffer, FormatGeneral15(value, buffer));
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 std::string FormatDouble(double value) {
-    if (!std::isfinite(value)) return "__MISSING__";
-    return ReplaceSep(value, "%.15g");
+    std::string text;
+    AppendDouble(text, value);
+    return text;
 }
 std::string FormatInteger(int64_t value) { return std::to_string(value); }
 
-RowText& RowText::Add(const std::string& cell) {
+void RowText::Separate() {
     if (cells_++ > 0) text_ += ';';
+}
+RowText& RowText::Add(const std::string& cell) {
+    Separate();
     text_ += cell;
     return *this;
 }
-RowText& RowText::AddDouble(double value) { return Add(FormatDouble(value)); }
-RowText& RowText::AddInteger(int64_t value) { return Add(FormatInteger(value)); }
+// Long rows (a value per distinct value of a field) are formatted straight into the row.
+RowText& RowText::AddDouble(double value) {
+    Separate();
+    AppendDouble(text_, value);
+    return *this;
+}
+RowText& RowText::AddInteger(int64_t value) {
+    Separate();
+    AppendInteger(text_, value);
+    return *this;
+}
 
 std::string JoinRow(const std::vector<std::string>& cells) {
     RowText row;
     for (const auto& cell : cells) row.Add(cell);
-    return row.Text();
+    return std::move(row).Take();
 }
 
 std::unique_ptr<XMLElement> CreateAlgorithm(const std::string& name, const std::string& type,
@@ -78,7 +106,7 @@ XMLElement* AddSimpleTable(XMLElement& parent, const std::string& name, const st
     return table;
 }
 
-void AddRow(XMLElement& simpleTable, const std::string& text) { simpleTable.AddChild("Row")->AddText(text); }
+void AddRow(XMLElement& simpleTable, std::string text) { simpleTable.AddChild("Row")->AddText(std::move(text)); }
 
 namespace {
 
@@ -128,7 +156,7 @@ XMLElement* AddBoxTable(XMLElement& parent, const std::vector<double>& fiveValue
     }
     RowText row;
     for (double value : fiveValues) row.AddDouble(value);
-    AddRow(*table, row.Text());
+    AddRow(*table, std::move(row).Take());
     return table;
 }
 
@@ -142,8 +170,8 @@ XMLElement* AddOutliersTable(XMLElement& parent, const std::vector<double>& lowe
     RowText ids;
     for (auto it = lowerIds.rbegin(); it != lowerIds.rend(); ++it) ids.Add(IdText(*it));
     for (auto it = upperIds.rbegin(); it != upperIds.rend(); ++it) ids.Add(IdText(*it));
-    AddRow(*table, values.Text());
-    AddRow(*table, ids.Text());
+    AddRow(*table, std::move(values).Take());
+    AddRow(*table, std::move(ids).Take());
     return table;
 }
 
@@ -156,8 +184,8 @@ XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals) 
         counts.AddInteger(count);
         values.AddDouble(value);
     }
-    AddRow(*table, counts.Text());
-    AddRow(*table, values.Text());
+    AddRow(*table, std::move(counts).Take());
+    AddRow(*table, std::move(values).Take());
     return table;
 }
 
@@ -171,8 +199,8 @@ XMLElement* AddCategoryIntervalTable(XMLElement& parent, const CategoryCounts& c
         countRow.AddInteger(it != counts.end() ? it->second : 0);
         indexRow.AddInteger(category);
     }
-    AddRow(*table, countRow.Text());
-    AddRow(*table, indexRow.Text());
+    AddRow(*table, std::move(countRow).Take());
+    AddRow(*table, std::move(indexRow).Take());
     return table;
 }
 

@@ -18,6 +18,7 @@
 namespace result_tables {
 
 std::string FormatDouble(double value);
+void AppendDouble(std::string& out, double value);
 std::string FormatInteger(int64_t value);
 
 // Joins cells with ";": each cell gets a leading ";" and the very first one is dropped, so an
@@ -28,9 +29,13 @@ public:
     RowText& AddDouble(double value);
     RowText& AddInteger(int64_t value);
     const std::string& Text() const { return text_; }
+    // The row's text, moved out: a long row is not copied into its element.
+    std::string Take() && { return std::move(text_); }
     bool Empty() const { return cells_ == 0; }
 
 private:
+    void Separate();
+
     std::string text_;
     std::size_t cells_ = 0;
 };
@@ -55,7 +60,7 @@ void AddIntegerAttribute(XMLElement& table, const std::string& name, int64_t val
 // Appends a `SimpleTable` with its `RowNames` and `ColumnNames` texts; rows follow with AddRow.
 XMLElement* AddSimpleTable(XMLElement& parent, const std::string& name, const std::string& rowNames,
                            const std::string& columnNames);
-void AddRow(XMLElement& simpleTable, const std::string& text);
+void AddRow(XMLElement& simpleTable, std::string text);
 
 // "WarningMessages": one "Message" table per message with "code", "type", "paramNum", "%0".. and
 // the named parameters. Appended only by callers that have messages.

@@ -82,7 +82,7 @@ MCStatus ResultWriter::Write(std::ostream& out, int32_t modelId, const HostInfor
     xml.Write(*CreateHeader(header));
     WriteDataDictionary(xml, varList_);
     WriteTests(xml);
-    xml.Write(*CreateFieldInfos(varList_, results_, settings_.weightIndex, settings_.caseIdIndex));
+    WriteFieldInfos(xml, varList_, results_, settings_.weightIndex, settings_.caseIdIndex);
     xml.Finish();
     out.flush();
     return status_;

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string FormatGeneral15(double value) {
-    char buffer[64];
-    if (const std::size_t length = FormatShortGeneral15(value, buffer)) return std::string(buffer, length);
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -51,9 +44,17 @@ bool ParseCommaNumber(std::string_view text, double& out) {
 
 }  // namespace
 
+std::size_t FormatGeneral15(double value, char (&buffer)[kGeneral15Size]) {
+    if (const std::size_t length = FormatScaledGeneral15(value, buffer)) return length;
+    if (const std::size_t length = FormatShortGeneral15(value, buffer)) return length;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return static_cast<std::size_t>(result.ptr - buffer);
+}
+
 std::string ReplaceSep(double value, const char* format) {
     if (std::strcmp(format, "%.15g") == 0) {
-        return FormatGeneral15(value);
+        char buffer[kGeneral15Size];
+        return std::string(buffer, FormatGeneral15(value, buffer));
     }
     char buffer[128];
     int n = std::snprintf(buffer, sizeof buffer, format, value);

@@ -2,8 +2,14 @@
 // host program so that both read and write numbers the same way.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// printf's "%.15g" of `value` with a point as separator, written into `buffer`; returns the length.
+// No locale is consulted, so no separator has to be replaced afterwards.
+constexpr std::size_t kGeneral15Size = 64;
+std::size_t FormatGeneral15(double value, char (&buffer)[kGeneral15Size]);
 
 // Formats a double with a printf format (default "%.15g"), always with a point as decimal
 // separator whatever the process locale.

@@ -72,13 +72,15 @@ std::string Indent(bool formatted, int depth) {
 void WriteStartTag(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
     out << Indent(formatted, depth) << '<' << element.GetTag();
     for (const auto& [name, value] : element.GetAttributes()) {
-        out << ' ' << name << "=\"" << EscapeXML(value) << '"';
+        out << ' ' << name << "=\"";
+        WriteEscapedXml(out, value);
+        out << '"';
     }
 }
 
 void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
     if (element.IsText()) {
-        out << EscapeXML(element.GetTextValue());
+        WriteEscapedXml(out, element.GetTextValue());
         return;
     }
     const std::string indent = Indent(formatted, depth);

@@ -1,5 +1,7 @@
 #include "XmlEscape.h"
 
+#include <ostream>
+
 namespace {
 
 // Characters that are written otherwise than as themselves.
@@ -7,32 +9,44 @@ constexpr bool Special(unsigned char c) {
     return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
 }
 
-void AppendEscape(std::string& out, char c) {
+std::string_view Escape(char c) {
     switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\n': out += "&#xA;"; break;
-        case '\r': out += "&#xD;"; break;
-        case '\t': out += "&#x9;"; break;
-        default: out += "\xEF\xBF\xBD";  // other control characters have no place in XML 1.0
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        case '\n': return "&#xA;";
+        case '\r': return "&#xD;";
+        case '\t': return "&#x9;";
+        default: return "\xEF\xBF\xBD";  // other control characters have no place in XML 1.0
     }
+}
+
+// Hands `put` the escaped text piece by piece. Runs of ordinary characters go whole: a long
+// table row is mostly digits and ';'.
+template <typename Put>
+void ForEachEscapedPiece(std::string_view text, Put put) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!Special(static_cast<unsigned char>(text[i]))) continue;
+        put(text.substr(start, i - start));
+        put(Escape(text[i]));
+        start = i + 1;
+    }
+    put(text.substr(start));
 }
 
 }  // namespace
 
-// Runs of ordinary characters are appended whole: a long table row is mostly digits and ';'.
 void AppendEscapedXml(std::string& out, std::string_view text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!Special(static_cast<unsigned char>(text[i]))) continue;
-        out.append(text.data() + start, i - start);
-        AppendEscape(out, text[i]);
-        start = i + 1;
-    }
-    out.append(text.data() + start, text.size() - start);
+    ForEachEscapedPiece(text, [&out](std::string_view piece) { out.append(piece); });
+}
+
+void WriteEscapedXml(std::ostream& out, std::string_view text) {
+    ForEachEscapedPiece(text, [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
 }
 
 std::string EscapeXML(const std::string& text) {

@@ -2,6 +2,7 @@
 // writer and the npar host program's data-model writer.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,7 @@
 // character references (so attribute values keep them), and any other control character, which
 // XML 1.0 cannot carry at all, as the replacement character.
 void AppendEscapedXml(std::string& out, std::string_view text);
+// The same, written to a stream without an escaped copy of the text.
+void WriteEscapedXml(std::ostream& out, std::string_view text);
 
 std::string EscapeXML(const std::string& text);

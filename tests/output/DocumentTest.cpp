@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <cfloat>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "DocumentCheck.h"
@@ -154,9 +159,12 @@ TEST(FieldInfos, LeaveOutWeightCaseIdentifierAndUndescribedFields) {
     store.SetWeightIndex(4);
     ASSERT_TRUE(store.Run().IsOK());
     UnivariateResults results(&store);
-    auto infos = CreateFieldInfos(run.list, results, 4, 3);
-    ASSERT_EQ(infos->GetChildren().size(), 1u);
-    const XMLElement& info = *infos->GetChildren()[0];
+    std::vector<std::unique_ptr<XMLElement>> infos;
+    for (int32_t field = 0; field < run.list.Size(); ++field) {
+        if (auto info = CreateFieldInfo(run.list, results, field, 4, 3)) infos.push_back(std::move(info));
+    }
+    ASSERT_EQ(infos.size(), 1u);
+    const XMLElement& info = *infos[0];
     EXPECT_EQ(*info.GetAttribute("varIndex"), "2");
     const XMLElement& distribution = *info.GetChildren()[0];
     EXPECT_EQ(*distribution.GetAttribute("name"), "ContinuousDistribution");
@@ -217,6 +225,47 @@ TEST(ResultTables, SharedShapes) {
                                               "2;1", "1.25;3", "5;0;7", "0;1;2"}));
     EXPECT_EQ(result_tables::JoinRow({}), "");
     EXPECT_EQ(result_tables::JoinRow({"", "a"}), ";a");
+}
+
+// A long per-value table, written as an element, against the old writer's text: every value
+// printf's "%.15g" (a point whatever the locale), "__MISSING__" for what is not finite, counts in
+// decimal, cells joined by ";", nothing escaped. The shapes: short decimals of data, computed
+// midpoints of 16 or 17 digits, whole numbers, tiny and huge values, subnormals, both zeros.
+TEST(ResultTables, LongPerValueRowsAreWrittenAsPrintfWritesTheirCells) {
+    std::mt19937_64 random(42);
+    std::normal_distribution<double> normal;
+    std::uniform_int_distribution<int64_t> count(1, 5000000000LL);
+    IntervalList intervals;
+    const double fixedCases[] = {0.0, -0.0, 1e-5, 0.0001, 999999999999999.9, 1e15, 1e300, -1e-300, DBL_MAX,
+                                 5e-324, std::nextafter(1.0, 0.0), 9.9999999999999995e-5,
+                                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double value : fixedCases) intervals.emplace_back(count(random), value);
+    for (int i = 0; i < 60000; ++i) {
+        const double data = std::round(normal(random) * 1e6) / 1e6;
+        const double values[] = {data, data * 0.0381 + 0.019, std::round(data * 1e4), data * 1e-7, data * 1e18};
+        for (double value : values) intervals.emplace_back(count(random), value);
+    }
+    intervals.emplace_back(0, 12.5);  // a count below 1 is left out
+    const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    XMLElement parent("Parent");
+    result_tables::AddIntervalTable(parent, intervals);
+    std::ostringstream written;
+    WriteElement(written, *parent.GetChildren()[0], true, 1);
+    if (old != nullptr) std::setlocale(LC_NUMERIC, "C");
+
+    std::string counts;
+    std::string values;
+    for (const auto& [n, value] : intervals) {
+        if (n < 1) continue;
+        char cell[64];
+        const bool first = counts.empty();
+        counts += (first ? "" : ";") + std::to_string(n);
+        std::snprintf(cell, sizeof cell, "%.15g", value);
+        values += (first ? "" : ";") + (std::isfinite(value) ? std::string(cell) : std::string("__MISSING__"));
+    }
+    EXPECT_EQ(written.str(), "  <SimpleTable name=\"Interval\">\n    <RowNames>count;value</RowNames>\n"
+                             "    <ColumnNames></ColumnNames>\n    <Row>" + counts + "</Row>\n    <Row>" + values +
+                             "</Row>\n  </SimpleTable>");
 }
 
 TEST(ResultTables, AStringCategoryEscapesSemicolonAndBackslash) {

@@ -22,15 +22,20 @@ std::string Printf15(double value)
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// Whenever the short path answers, its text is printf's; whatever it declines, the document's
-// formatting still writes as printf does.
-void ExpectPrintf(double value, int& answered)
+// Whenever a fast path answers, its text is printf's; whatever they decline, the document's
+// formatting still writes as printf does. `answered` counts the shortest-digits path, `scaled`
+// the scaled one.
+void ExpectPrintf(double value, int& answered, int* scaled = nullptr)
 {
     char buffer[32];
     const std::size_t length = FormatShortGeneral15(value, buffer);
     if (length > 0) {
         ++answered;
         ASSERT_EQ(std::string(buffer, length), Printf15(value)) << std::hexfloat << value;
+    }
+    if (const std::size_t scaledLength = FormatScaledGeneral15(value, buffer)) {
+        if (scaled != nullptr) ++*scaled;
+        ASSERT_EQ(std::string(buffer, scaledLength), Printf15(value)) << "scaled " << std::hexfloat << value;
     }
     ASSERT_EQ(ReplaceSep(value), Printf15(value)) << std::hexfloat << value;
 }
@@ -54,7 +59,7 @@ TEST(GeneralFormatTest, EdgesOfTheFifteenDigitsAndOfTheNotations)
 }
 
 // Short decimals of every size (the values data files hold), whole numbers up to and past 15
-// digits, and raw bit patterns, which mostly need 17 digits and are declined.
+// digits, and raw bit patterns, which mostly need 17 digits.
 TEST(GeneralFormatTest, RandomValuesOfEveryShape)
 {
     std::mt19937_64 random(15);
@@ -62,15 +67,51 @@ TEST(GeneralFormatTest, RandomValuesOfEveryShape)
     std::uniform_int_distribution<int> digits(1, 16);
     std::uniform_int_distribution<int> scale(-30, 30);
     int answered = 0;
+    int scaled = 0;
     for (int i = 0; i < 300000; ++i) {
         const int64_t m = mantissa(random) % static_cast<int64_t>(std::pow(10.0, digits(random)));
         const double decimal = static_cast<double>(m) * std::pow(10.0, scale(random));
-        ExpectPrintf(decimal, answered);
-        ExpectPrintf(-static_cast<double>(m) / 1e6, answered);
-        ExpectPrintf(static_cast<double>(m) * 37.0, answered);
-        ExpectPrintf(std::bit_cast<double>(random()), answered);
+        ExpectPrintf(decimal, answered, &scaled);
+        ExpectPrintf(-static_cast<double>(m) / 1e6, answered, &scaled);
+        ExpectPrintf(static_cast<double>(m) * 37.0, answered, &scaled);
+        ExpectPrintf(std::bit_cast<double>(random()), answered, &scaled);
     }
     EXPECT_GT(answered, 600000);
+    EXPECT_GT(scaled, 400000);  // most values of the first three shapes are in fixed notation
+}
+
+// Values whose shortest text has 16 or 17 digits (computed interval midpoints, quotients) are
+// rounded from those digits; only a 16-digit text ending in 5, a midpoint of the 15-digit grid,
+// is left to the exact path. Carries that add a digit and switch the notation are included.
+TEST(GeneralFormatTest, SixteenAndSeventeenDigitsRoundAsPrintfDoes)
+{
+    const double cases[] = {0.0190565170418518, 0.1 + 0.7, 1.0 / 7.0, 2.0 / 3.0, 99999.99999999999,
+                            0.99999999999999994, 9.9999999999999991e-5, 9.99999999999999e14 + 0.5,
+                            999999999999999.9, 99999999999999.99, 1.0000000000000002, 1.2345678901234565,
+                            -0.00012345678901234567, 123456789012345.67, 4.35e-5 / 3.0};
+    int answered = 0;
+    for (double value : cases) {
+        ExpectPrintf(value, answered);
+        ExpectPrintf(-value, answered);
+    }
+    EXPECT_GE(answered, 2 * 13);
+
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int longOnes = 0;
+    int scaled = 0;
+    answered = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::ldexp(unit(random), static_cast<int>(random() % 200) - 100);
+        char shortest[32];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific).ptr;
+        if (std::string(shortest, end).find('e') < 17) continue;  // 15 digits or fewer
+        ++longOnes;
+        ExpectPrintf(value, answered, &scaled);
+    }
+    ASSERT_GT(longOnes, 150000);
+    EXPECT_GT(scaled, longOnes / 20);  // those from 1e-4 up
+    EXPECT_GT(answered, longOnes * 9 / 10);  // one 16-digit text in ten ends in 5
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ TEST(XmlEscape, EveryByteInAndAroundRuns) {
                 std::string out = "kept";
                 AppendEscapedXml(out, prefix + one + suffix + one);
                 EXPECT_EQ(out, "kept" + prefix + expected(c) + suffix + expected(c)) << "byte " << b;
+                std::ostringstream stream;
+                stream << "kept";
+                WriteEscapedXml(stream, prefix + one + suffix + one);
+                EXPECT_EQ(stream.str(), out) << "byte " << b;
             }
         }
     }
