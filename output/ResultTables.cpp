@@ -179,6 +179,8 @@ XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals) 
     XMLElement* table = AddSimpleTable(parent, "Interval", "count;value", "");
     RowText counts;
     RowText values;
+    counts.Reserve(intervals.size(), RowText::kIntegerLength);
+    values.Reserve(intervals.size(), RowText::kDoubleLength);
     for (const auto& [count, value] : intervals) {
         if (count < 1) continue;
         counts.AddInteger(count);

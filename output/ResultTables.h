@@ -28,6 +28,11 @@ public:
     RowText& Add(const std::string& cell);
     RowText& AddDouble(double value);
     RowText& AddInteger(int64_t value);
+    // Room for `cells` cells of at most `cellLength` characters each: a long row then grows
+    // without being copied (pages reserved but not written are never touched).
+    void Reserve(std::size_t cells, std::size_t cellLength) { text_.reserve(cells * (cellLength + 1)); }
+    static constexpr std::size_t kDoubleLength = 24;   // "-1.23456789012345e-308"
+    static constexpr std::size_t kIntegerLength = 20;  // the digits of a 64-bit integer and a sign
     const std::string& Text() const { return text_; }
     // The row's text, moved out: a long row is not copied into its element.
     std::string Take() && { return std::move(text_); }

@@ -1,13 +1,21 @@
 #include "XmlEscape.h"
 
+#include <array>
 #include <ostream>
 
 namespace {
 
-// Characters that are written otherwise than as themselves.
-constexpr bool Special(unsigned char c) {
+// Characters that are written otherwise than as themselves, looked up in a table: a long row
+// is scanned a byte at a time.
+constexpr bool IsSpecial(unsigned char c) {
     return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
 }
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = IsSpecial(static_cast<unsigned char>(c));
+    return table;
+}();
+bool Special(unsigned char c) { return kSpecial[c]; }
 
 std::string_view Escape(char c) {
     switch (c) {

@@ -154,8 +154,12 @@ private:
 std::string XMLDocument::doc2string() const {
     StringWriter counter(nullptr);
     doc_.save(counter, "  ", pugi::format_default, pugi::encoding_utf8);
+    return doc2string(counter.Length());
+}
+
+std::string XMLDocument::doc2string(std::size_t expectedSize) const {
     std::string text;
-    text.reserve(counter.Length());
+    text.reserve(expectedSize);
     StringWriter writer(&text);
     doc_.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     return text;

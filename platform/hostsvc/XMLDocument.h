@@ -99,6 +99,9 @@ public:
     XMLElement getRootElement() const;
     // The whole document with an XML declaration, indented.
     std::string doc2string() const;
+    // The same, written once into room for `expectedSize` characters instead of being measured
+    // by a first writing (a longer text still comes out whole, after the string has grown).
+    std::string doc2string(std::size_t expectedSize) const;
     std::unique_ptr<XMLDocument> clone() const;
 
 private:

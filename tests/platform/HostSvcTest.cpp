@@ -66,6 +66,18 @@ TEST(HostSvcXml, CopiedElementsAreDeepAndIndependentOfTheirSource) {
     EXPECT_EQ(t.getElement("v").getText(), "a&b");
 }
 
+// The text written into reserved room is the measured writing's, whether the room is too small,
+// none at all, exact or larger.
+TEST(HostSvcXml, WritingIntoReservedRoomGivesTheSameText) {
+    auto doc = XMLDocument::parse("<r a=\"1&amp;2\"><t>x;y</t><e/><t>" + std::string(100000, '7') + "</t></r>");
+    ASSERT_TRUE(doc->isValid());
+    const std::string measured = doc->doc2string();
+    EXPECT_NE(measured.find("<r a=\"1&amp;2\">"), std::string::npos);
+    for (std::size_t room : {std::size_t{0}, std::size_t{10}, measured.size(), measured.size() * 2}) {
+        EXPECT_EQ(doc->doc2string(room), measured) << room;
+    }
+}
+
 TEST(HostSvcXml, TextThatIsNotADocumentGivesAnInvalidDocument) {
     for (const char* text : {"", "   ", "<a>", "<a></b>", "just text", "<a/><b/>"}) {
         auto doc = XMLDocument::parse(text);
