@@ -1,6 +1,9 @@
 #include "XmlEscape.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <ostream>
 
 namespace {
@@ -31,13 +34,29 @@ std::string_view Escape(char c) {
     }
 }
 
+// The position of the first special character at or after `from`, or the text's size. With SSE2,
+// sixteen characters are tested at a time: a long table row has none.
+std::size_t FindSpecial(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i controlMax = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(c, controlMax), c);
+        for (char special : {'&', '<', '>', '"', '\''}) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(special)));
+        if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < text.size() && !Special(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
+
 // Hands `put` the escaped text piece by piece. Runs of ordinary characters go whole: a long
 // table row is mostly digits and ';'.
 template <typename Put>
 void ForEachEscapedPiece(std::string_view text, Put put) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!Special(static_cast<unsigned char>(text[i]))) continue;
+    for (std::size_t i = FindSpecial(text, 0); i < text.size(); i = FindSpecial(text, i + 1)) {
         put(text.substr(start, i - start));
         put(Escape(text[i]));
         start = i + 1;

@@ -56,6 +56,17 @@ TEST(XmlEscape, EveryByteInAndAroundRuns) {
             }
         }
     }
+    // In a long run, at every position, so that runs tested many characters at a time meet
+    // every byte at every place in a block and in the tail after the last whole block.
+    const std::string digits = "0123456789;.-e+0123456789;.-e+0123456789;.-e+0123";
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at = 0; at < digits.size(); ++at) {
+            std::string text = digits;
+            text[at] = static_cast<char>(b);
+            const std::string want = digits.substr(0, at) + expected(static_cast<unsigned char>(b)) + digits.substr(at + 1);
+            EXPECT_EQ(EscapeXML(text), want) << "byte " << b << " at " << at;
+        }
+    }
     EXPECT_EQ(EscapeXML(""), "");
 }
 
