@@ -419,6 +419,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return (r % 8 == 0 ? std::string("-9") : Number(r, 9)) + "," + std::to_string(r % 3 + 1);
                   }), "<DataModel><Field name=\"x\"><Missing value=\"-9\"/></Field><Field name=\"g\" level=\"nominal\"/></DataModel>",
                   RequirementsXml({"x"}, "", {"x", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}})},
+        PartsCase{"a numeric group whose categories 3, 4 and 7 first appear in the second half", Lines("x,g", 40, [](int r) {
+                      return Number(r, 9) + "," + std::to_string(r < 20 ? r % 2 + 1 : (r % 4 == 0 ? 7 : r % 3 + 2));
+                  }), "<DataModel><Field name=\"g\" level=\"nominal\"/></DataModel>",
+                  RequirementsXml({}, "", {"x", "g"}, {{"x", "none", ""}, {"g", "nominal", ""}})},
         PartsCase{"a column of few whole numbers in the first half and many decimals in the second", Lines("x,y", 40, [](int r) {
                       return (r < 35 ? std::to_string(r % 3) : Number(r, 17)) + "," + Number(r, 5);
                   }), "", kPairRequirements},
