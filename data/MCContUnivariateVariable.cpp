@@ -73,20 +73,16 @@ void MCContUnivariateVariable::AddRange(double x) {
     running_range::TakeMaximum(maximum, x);
 }
 
-bool MCContUnivariateVariable::WeightedIn(const InitialDataReader& store) const {
-    return weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < store.GetWidth();
-}
-
 bool MCContUnivariateVariable::StartStorePass(const InitialDataReader& store) {
     if (static_cast<std::size_t>(fieldIndex) >= store.GetWidth()) return false;
     if (phase == 1 && !fused) fused = FuseIntervals(store);
     return true;
 }
 
-// Each value gets exactly the arithmetic of AddValue, in store order.
+// Each value gets exactly the arithmetic of AddRecord, in store order.
 MCStatus MCContUnivariateVariable::AddStore(const InitialDataReader& store) {
     if (!StartStorePass(store)) return MCStatus();
-    StorePass pass(*this, WeightedIn(store));
+    Pass pass(*this, WeightedIn(store.GetWidth()));
     store.ForEachRow([&pass](const double* row) { pass.Add(row); });
     pass.Finish();
     return MCStatus();
@@ -96,8 +92,8 @@ MCStatus MCContUnivariateVariable::AddStoreTogether(MCContUnivariateVariable& fi
                                                     const InitialDataReader& store) {
     if (!first.StartStorePass(store)) return second.AddStore(store);
     if (!second.StartStorePass(store)) return first.AddStore(store);
-    StorePass one(first, first.WeightedIn(store));
-    StorePass two(second, second.WeightedIn(store));
+    Pass one(first, first.WeightedIn(store.GetWidth()));
+    Pass two(second, second.WeightedIn(store.GetWidth()));
     store.ForEachRow([&one, &two](const double* row) {
         one.Add(row);
         two.Add(row);
@@ -107,7 +103,14 @@ MCStatus MCContUnivariateVariable::AddStoreTogether(MCContUnivariateVariable& fi
     return MCStatus();
 }
 
-MCContUnivariateVariable::StorePass::StorePass(MCContUnivariateVariable& owner_, bool weighted_)
+// The rows of a run hold the field: a test hands over only records it accepts.
+void MCContUnivariateVariable::AddRun(const RecordRun& run) {
+    Pass pass(*this, WeightedIn(run.width));
+    for (std::size_t i = 0; i < run.count; ++i) pass.AddRow(run.Row(i));
+    pass.Finish();
+}
+
+MCContUnivariateVariable::Pass::Pass(MCContUnivariateVariable& owner_, bool weighted_)
     : owner(owner_),
       bins(owner_.bins),
       field(static_cast<std::size_t>(owner_.fieldIndex)),
@@ -121,7 +124,7 @@ MCContUnivariateVariable::StorePass::StorePass(MCContUnivariateVariable& owner_,
       low(owner_.minimum),
       high(owner_.maximum) {}
 
-void MCContUnivariateVariable::StorePass::Finish() {
+void MCContUnivariateVariable::Pass::Finish() {
     if (intervalsOnly) return;
     owner.moments = moments;
     owner.totalN = counted;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "algcore/MCMV.h"
+#include "algcore/RecordIterator.h"
 #include "data/DescriptiveTypes.h"
 #include "data/HingeTracker.h"
 #include "data/IntervalBins.h"
@@ -23,11 +24,15 @@ public:
     MCContUnivariateVariable(int32_t fieldIndex, int32_t weightIndex);
 
     bool RequestStatistic(int32_t code, int64_t value = 0) override;
-    // Inline with AddValue: a record's update is a few comparisons and, when asked, the moments.
+    // One value through a pass of its own: the update every pass makes, on the members.
     MCStatus AddRecord(const Record* record) override {
-        AddValue((*record)[static_cast<std::size_t>(fieldIndex)], WeightOf(*record), wanted);
+        Pass pass(*this, WeightedIn(record->Size()));
+        pass.AddRow(record->Data());
+        pass.Finish();
         return MCStatus();
     }
+    // AddRecord on each row of the run in turn, with the running state kept in one pass.
+    void AddRun(const RecordRun& run);
     MCStatus AddStore(const InitialDataReader& store) override;
     // The passes of two accumulators of the same store in one loop: the same as AddStore on each.
     static MCStatus AddStoreTogether(MCContUnivariateVariable& first, MCContUnivariateVariable& second,
@@ -55,27 +60,23 @@ private:
         bool maximum = false;
     };
     bool Request(int32_t code);
-    void AddValue(double x, int64_t w, FirstPhase asked) {
-        if (phase == 2) {
-            bins.Add(x, w);
-            return;
-        }
-        if (asked.moments) moments.Add(x, w);
-        if (asked.minimum) running_range::TakeMinimum(minimum, x);
-        if (asked.maximum) running_range::TakeMaximum(maximum, x);
-        totalN += w;
-    }
-    // One pass over the store, its running state in locals until Finish writes it back: members
+    // A pass over values, its running state in locals until Finish writes it back: members
     // would be stored and reloaded on every value (the interval counts written in between could
     // alias them), which lengthens the chain of updates that each wait for the one before. Two
     // fields' passes run in one loop overlap their chains.
-    class StorePass {
+    class Pass {
     public:
-        explicit StorePass(MCContUnivariateVariable& owner, bool weighted);
+        explicit Pass(MCContUnivariateVariable& owner, bool weighted);
+        // A row of the store, left out when its value is missing.
         void Add(const double* row) {
-            const double x = row[field];
-            if (MCMV::IsMissing(x)) return;
-            const int64_t w = weighted ? TruncatedWeight(row[weightField]) : 1;
+            if (!MCMV::IsMissing(row[field])) AddRow(row);
+        }
+        // A row a test hands over, whatever its value.
+        void AddRow(const double* row) { AddValue(row[field], weighted ? TruncatedWeight(row[weightField]) : 1); }
+        void Finish();
+
+    private:
+        void AddValue(double x, int64_t w) {
             if (intervalsOnly) {
                 bins.Add(x, w);
                 return;
@@ -89,9 +90,6 @@ private:
             }
             counted += w;
         }
-        void Finish();
-
-    private:
         MCContUnivariateVariable& owner;
         IntervalBins& bins;
         const std::size_t field;
@@ -107,7 +105,8 @@ private:
     };
     // Settles the pass's kind; false when the store does not hold the field.
     bool StartStorePass(const InitialDataReader& store);
-    bool WeightedIn(const InitialDataReader& store) const;
+    // Whether records of `width` values hold the weight field.
+    bool WeightedIn(std::size_t width) const { return weightIndex >= 0 && static_cast<std::size_t>(weightIndex) < width; }
     void AddRange(double x);
     MCStatus ComputeHinges();
     bool FuseIntervals(const InitialDataReader& store);

@@ -44,13 +44,8 @@ public:
             sampleMinimum = low;
             sampleMaximum = high;
         }
-        if (!sample)
-            return;
-        Record record;
-        for (std::size_t i = 0; i < run.count; ++i) {
-            record.View(run.Row(i), run.width);
-            sample->AddRecord(&record);
-        }
+        if (sample)
+            sample->AddRun(run);
     }
     void EndPass();
     // Replaces the parameters marked for estimation by the sample's values.
