@@ -33,9 +33,7 @@ public:
     // `positive`: the difference was above 0 (the centre).
     void Add(double distance, uint64_t count, bool positive)
     {
-        const bool opens = Opens(distance);
-        previous_ = distance;
-        opener_ = opens ? distance : opener_;
+        const bool opens = groups_.Opens(distance);
         // Whether a distance opens a group is as likely as not: the update has no branch on it.
         const uint64_t closing = opens ? ~uint64_t{0} : 0;
         twiceRankSum_ += ((2 * before_ + size_ + 1) * positive_) & closing;
@@ -64,27 +62,11 @@ public:
     double TieCorrectionSum() const { return tieSum_; }
 
 private:
-    // Ties are judged against the opener, but the previous distance mostly decides. A distance
-    // equal to it ties the opener as it did; one that does not tie it cannot tie the opener
-    // either (farther still, on the same scale). So a group opens where the distance changes,
-    // except where it changes by less than the tolerance (the opener decides) and where it
-    // stays at 0 or infinity (which tie only by being equal). The rare cases take a branch; the
-    // common one needs no comparison with the opener, which would chain each step to the last.
-    bool Opens(double distance) const
-    {
-        const bool changes = distance != previous_;
-        const bool within = distance - previous_ < tie_rule::kTolerance * distance;
-        if (__builtin_expect(changes == within, 0))
-            return changes && !tie_rule::Ties(opener_, distance);
-        return changes;
-    }
-
     // Through the signed type, which converts in one instruction (a group holds far fewer than
     // 2^63 cases).
     static double Count(uint64_t cases) { return static_cast<double>(static_cast<int64_t>(cases)); }
 
-    double opener_ = NAN;  // ties nothing: the first distance opens the first group
-    double previous_ = NAN;
+    tie_rule::GroupOpener groups_;  // where the ascending distances open tie groups
     // Unsigned: with more cases than the sums can take exactly they are discarded, but must not
     // overflow on the way.
     uint64_t size_ = 0;  // cases in the open group
