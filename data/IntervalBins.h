@@ -17,7 +17,7 @@ public:
 
     // Sets up empty intervals for values in [minimum, maximum]; forgets earlier values.
     void Prepare(double minimum, double maximum);
-    void Add(double x, int64_t w) {
+    [[gnu::always_inline]] void Add(double x, int64_t w) {
         if (x == 0.0) {
             zeroCount_ += w;
             return;

@@ -67,16 +67,18 @@ private:
     class Pass {
     public:
         explicit Pass(MCContUnivariateVariable& owner, bool weighted);
-        // A row of the store, left out when its value is missing.
-        void Add(const double* row) {
+        // A row of the store, left out when its value is missing. Forced inline, as are the
+        // updates below: a call in a pass's loop keeps the running state in memory, where every
+        // update waits for the store of the one before (two fields in one loop were not inlined).
+        [[gnu::always_inline]] void Add(const double* row) {
             if (!MCMV::IsMissing(row[field])) AddRow(row);
         }
         // A row a test hands over, whatever its value.
-        void AddRow(const double* row) { AddValue(row[field], weighted ? TruncatedWeight(row[weightField]) : 1); }
+        [[gnu::always_inline]] void AddRow(const double* row) { AddValue(row[field], weighted ? TruncatedWeight(row[weightField]) : 1); }
         void Finish();
 
     private:
-        void AddValue(double x, int64_t w) {
+        [[gnu::always_inline]] void AddValue(double x, int64_t w) {
             if (intervalsOnly) {
                 bins.Add(x, w);
                 return;
