@@ -54,15 +54,23 @@ const std::vector<MissingCheck>& InitialDataReader::ChecksFor(std::size_t record
 MCStatus InitialDataReader::StoreRows(const RecordRun& run, std::size_t from, std::size_t to) {
     if (from < to && count == 0 && blocks.empty()) width = run.width;
     while (from < to) {
+        if (ViewsBlockAt(run, from, to)) {
+            blocks.push_back(run.Row(from));
+            capacity += blockSize;
+            count += blockSize;
+            from += static_cast<std::size_t>(blockSize);
+            continue;
+        }
         if (count == capacity) {
             const std::size_t doubles = static_cast<std::size_t>(blockSize) * std::max<std::size_t>(width, 1);
             double* block = new (std::nothrow) double[doubles];
             if (block == nullptr) return MCStatus::Error(kNoMemory);
-            blocks.emplace_back(block);
+            owned.emplace_back(block);
+            blocks.push_back(block);
             capacity += blockSize;
         }
-        // The rest of the last block is one stretch of rows.
-        double* slot = const_cast<double*>(RecordData(count));
+        // The rest of the last block, always a copy, is one stretch of rows.
+        double* slot = owned.back().get() + static_cast<std::size_t>(blockSize - (capacity - count)) * width;
         const std::size_t rows = std::min<std::size_t>(to - from, static_cast<std::size_t>(capacity - count));
         if (run.width == width) {
             std::copy(run.Row(from), run.Row(from + rows), slot);
@@ -102,6 +110,11 @@ MCStatus InitialDataReader::StoreRun(const RecordRun& run) {
     return StoreRows(run, kept, run.count);
 }
 
+std::size_t InitialDataReader::NextRunSize() const {
+    const auto filled = static_cast<std::size_t>(blockSize - (capacity - count)) % static_cast<std::size_t>(blockSize);
+    return kRunRecords > filled ? kRunRecords - filled : kRunRecords;
+}
+
 MCStatus InitialDataReader::Read() {
     if (input == nullptr) return MCStatus::Error(kNoSource);
     weightIndex = varList != nullptr ? varList->GetFreqWeightIndex() : -1;
@@ -118,7 +131,7 @@ MCStatus InitialDataReader::Read() {
     MCStatus status;
     input->Reset();
     RecordRun run;
-    while (status.IsOK() && input->NextRun(run, kRunRecords) > 0) status = StoreRun(run);
+    while (status.IsOK() && input->NextRun(run, NextRunSize()) > 0) status = StoreRun(run);
     if (status.IsOK() && count == 0) status = MCStatus::Error(kNoRecords);
     return status;
 }

@@ -2,7 +2,10 @@
 // deleting records with a missing value when the treatment is listwise.
 //
 // A block is one flat array of blockSize x width doubles (width = values of the first record),
-// so a million records of five fields cost about 40 MB and no allocation per record.
+// so a million records of five fields cost about 40 MB and no allocation per record. When the
+// host keeps its rows for the component's lifetime (RecordRun::kept), a block whose records lie
+// side by side in one of the host's runs is not copied: the block views the host's rows. Only
+// blocks cut by a run's end, a deleted record or a record of another width are copied.
 #pragma once
 
 #include <algorithm>
@@ -43,7 +46,7 @@ public:
         const auto i = static_cast<uint64_t>(index);
         const std::size_t block = blockShift >= 0 ? i >> blockShift : i / static_cast<uint64_t>(blockSize);
         const std::size_t slot = blockShift >= 0 ? i & blockMask : i % static_cast<uint64_t>(blockSize);
-        return blocks[block].get() + slot * width;
+        return blocks[block] + slot * width;
     }
     // Calls `visit` with the value of `field` of every stored record, in store order.
     template <class Visit>
@@ -54,7 +57,7 @@ public:
         int64_t left = count;
         for (const auto& block : blocks) {
             const int64_t records = std::min<int64_t>(left, perBlock);
-            const double* value = block.get() + field;
+            const double* value = block + field;
             for (int64_t i = 0; i < records; ++i, value += step) visit(*value);
             left -= records;
         }
@@ -68,7 +71,7 @@ public:
         int64_t left = count;
         for (const auto& block : blocks) {
             const int64_t records = std::min<int64_t>(left, perBlock);
-            const double* row = block.get();
+            const double* row = block;
             for (int64_t i = 0; i < records; ++i, row += step) visit(row);
             left -= records;
         }
@@ -86,10 +89,19 @@ private:
     // The checks of listwise deletion that apply to records of `recordWidth` values.
     const std::vector<MissingCheck>& ChecksFor(std::size_t recordWidth);
     MCStatus StoreRun(const RecordRun& run);
-    // Copies rows [from, to) of `run` into the store.
+    // Copies rows [from, to) of `run` into the store, or views whole blocks of them.
     MCStatus StoreRows(const RecordRun& run, std::size_t from, std::size_t to);
+    // Whether the next whole block may view rows `from` on of `run` instead of copying them.
+    bool ViewsBlockAt(const RecordRun& run, std::size_t from, std::size_t to) const {
+        return run.kept && run.width == width && count == capacity && to - from >= static_cast<std::size_t>(blockSize);
+    }
+    // Records to ask of the input next: a run that ends where a block ends, when no record is
+    // deleted, so that the blocks after a run's end can view the host's rows again.
+    std::size_t NextRunSize() const;
 
-    std::vector<std::unique_ptr<double[]>> blocks;
+    // The rows of each block: a copy in `owned`, or the host's own rows.
+    std::vector<const double*> blocks;
+    std::vector<std::unique_ptr<double[]>> owned;
     int64_t count = 0;
     int64_t capacity = 0;
     int32_t blockSize;

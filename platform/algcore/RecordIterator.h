@@ -12,6 +12,9 @@ struct RecordRun {
     const double* rows = nullptr;
     std::size_t width = 0;
     std::size_t count = 0;
+    // The rows stay valid and unchanged as long as the component lives (the host keeps its
+    // prepared records), not only until the next call: a store may view them in place.
+    bool kept = false;
 
     const double* Row(std::size_t i) const { return rows + i * width; }
 };

@@ -91,7 +91,7 @@ uint32_t InputAdapter::ReadRun(RecordRun& run, std::size_t max, int32_t* status)
     if (result != 0) return result;
     if (values == nullptr || records == 0) return 0;
     if (width != model_->fields.size() || records > max) return kReadFailed;
-    run = RecordRun{values, static_cast<std::size_t>(width), static_cast<std::size_t>(records)};
+    run = RecordRun{values, static_cast<std::size_t>(width), static_cast<std::size_t>(records), data_->keepsRuns()};
     return 0;
 }
 

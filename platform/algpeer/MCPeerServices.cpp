@@ -54,7 +54,10 @@ void MCPeer::SetExeRequirements(const hostsvc::XMLDocument* doc) {
 
 void MCPeer::SetDataHelper(std::unique_ptr<hostsvc::DataHelper> helper) {
     dataHelper_ = std::move(helper);
-    if (dataHelper_) dataHelper_->offerRuns(hostHelper_ && hostHelper_->offersRecordRuns());
+    if (dataHelper_) {
+        dataHelper_->offerRuns(hostHelper_ && hostHelper_->offersRecordRuns(),
+                               hostHelper_ && hostHelper_->keepsRecordRuns());
+    }
 }
 
 uint32_t MCPeer::GetHostInformation(HostInformation& info) const {

@@ -30,9 +30,12 @@ typedef struct CFHost {
     const char* copyright;          /* may be NULL */
 } CFHost;
 
-/* 2: CFIterator has nextRun. A library reads nextRun only from a host of version 2 or later. */
-#define CF_ABI_VERSION 2u
+/* 2: CFIterator has nextRun. A library reads nextRun only from a host of version 2 or later.
+ * 3: the rows nextRun hands out also stay valid and unchanged until the component is destroyed,
+ *    so the library may keep pointers to them instead of copying them. */
+#define CF_ABI_VERSION 3u
 #define CF_ABI_WITH_RUNS 2u
+#define CF_ABI_KEEPS_RUNS 3u
 
 /* A progress sink, passed to cf_component_beginExecution. */
 typedef struct CFProgress {
@@ -66,7 +69,8 @@ typedef struct CFIterator {
     /* Optional (NULL when the host has none): up to `max` next records at once, *records rows
      * of *width doubles each, laid out one after another from *values; *records is 0 after the
      * last record. They are the records that as many calls of next would give, counted alike,
-     * and stay valid until the next call of next or nextRun. */
+     * and stay valid until the next call of next or nextRun; from a host of version 3 or later
+     * (CF_ABI_KEEPS_RUNS), until the component is destroyed. */
     uint32_t (*nextRun)(void* handle, uint64_t max, const double** values, uint64_t* width,
                         uint64_t* records, int32_t* status);
 } CFIterator;

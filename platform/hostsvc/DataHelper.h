@@ -22,9 +22,14 @@ public:
     // `values` is null after the last record.
     uint32_t next(const double*& values, uint64_t& count, int32_t* status) const;
     // Whether nextRun reaches the host's own: only when the host's iterator has the member and
-    // fills it (set from the host's interface version).
-    void offerRuns(bool offered) { runs_ = offered; }
+    // fills it (set from the host's interface version). `kept`: the host keeps the rows of its
+    // runs valid and unchanged until the component is destroyed.
+    void offerRuns(bool offered, bool kept = false) {
+        runs_ = offered;
+        kept_ = offered && kept;
+    }
     bool hasRuns() const { return runs_ && iterator_ != nullptr && iterator_->nextRun != nullptr; }
+    bool keepsRuns() const { return kept_ && hasRuns(); }
     // Up to `max` next records as `records` rows of `width` values from `values`; `records` is 0
     // after the last record. 2 when the host has no such call (see hasRuns).
     uint32_t nextRun(uint64_t max, const double*& values, uint64_t& width, uint64_t& records,
@@ -36,6 +41,7 @@ private:
     CFIterator* iterator_;
     bool prepared_;
     bool runs_ = false;
+    bool kept_ = false;
 };
 
 }  // namespace hostsvc

@@ -23,6 +23,7 @@ public:
     std::string copyright() const;
     // Whether the host's iterators have the nextRun member (hosts built before it lack it).
     bool offersRecordRuns() const { return host_->abiVersion >= CF_ABI_WITH_RUNS; }
+    bool keepsRecordRuns() const { return host_->abiVersion >= CF_ABI_KEEPS_RUNS; }
 
 private:
     explicit HostHelper(CFHost* host) : host_(host) {}

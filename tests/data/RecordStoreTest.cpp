@@ -136,11 +136,15 @@ TEST(InitialDataReader, RunsOfRecordsAreStoredAsSingleRecordsAre) {
             std::vector<int32_t> fields;
             VectorSource single(c.rows);
             const Reading expected = Read(single, list, listwise, fields);
-            for (std::size_t maxRun : {1, 3, 2047, 8192}) {
+            for (const auto& [maxRun, keep] : {std::pair<std::size_t, bool>{1, false}, {3, false}, {2047, false}, {8192, false},
+                                              {3, true}, {2047, true}, {8192, true}}) {
                 VectorSource runs(c.rows);
                 runs.maxRun = maxRun;
+                runs.keep = keep;
+                runs.partRows = 3001;
                 const Reading got = Read(runs, list, listwise, fields);
-                const std::string where = std::string(c.name) + (listwise ? " listwise" : "") + " runs of " + std::to_string(maxRun);
+                const std::string where = std::string(c.name) + (listwise ? " listwise" : "") + " runs of " +
+                                          std::to_string(maxRun) + (keep ? " kept" : "");
                 EXPECT_EQ(got.status.GetErrorCode(), expected.status.GetErrorCode()) << where;
                 ASSERT_EQ(got.reader->GetCount(), expected.reader->GetCount()) << where;
                 ASSERT_EQ(got.reader->GetWidth(), expected.reader->GetWidth()) << where;
@@ -152,6 +156,48 @@ TEST(InitialDataReader, RunsOfRecordsAreStoredAsSingleRecordsAre) {
                 }
             }
         }
+    }
+}
+
+// Kept rows are viewed a whole block at a time wherever a block's records lie side by side in one
+// run; the block a part's end or a deleted record cuts is copied, and the blocks after it view the
+// host's rows again. Runs the host does not keep are always copied.
+TEST(InitialDataReader, ViewsWholeBlocksOfKeptRowsAndCopiesTheBlocksThatRunEndsOrDeletionsCut) {
+    struct Case {
+        const char* name;
+        int records;
+        std::size_t partRows;
+        int missingAt;
+        bool keep;
+        std::vector<int> viewed;  // records whose block views the host's rows
+        std::vector<int> copied;  // records whose block is a copy
+    };
+    const Case cases[] = {
+        {"one part", 10000, 0, -1, true, {0, 2047, 8191}, {8192, 9999}},
+        {"two parts", 10000, 5000, -1, true, {0, 4095, 6144, 8191}, {4096, 5000, 6143, 9999}},
+        {"runs of a long part after a cut block", 30000, 15000, -1, true, {0, 14335, 16384, 22528, 28671}, {14336, 15000, 16383, 28672, 29999}},
+        {"a deleted record", 10000, 0, 3000, true, {0, 2047, 4096, 6143}, {2048, 4095, 6144, 8191, 9998}},
+        {"not kept", 10000, 0, -1, false, {}, {0, 2047, 8191, 9999}},
+    };
+    for (const Case& c : cases) {
+        MCVarList list = TwoFields();
+        std::vector<std::vector<double>> rows;
+        for (int i = 0; i < c.records; ++i) rows.push_back({i == c.missingAt ? kSysmis : static_cast<double>(i), 1.0});
+        VectorSource source(rows);
+        source.maxRun = 8192;
+        source.keep = c.keep;
+        source.partRows = c.partRows;
+        std::vector<int32_t> fields;
+        const Reading reading = Read(source, list, true, fields);
+        ASSERT_TRUE(reading.status.IsOK()) << c.name;
+        const int64_t stored = c.records - (c.missingAt >= 0 ? 1 : 0);
+        ASSERT_EQ(reading.reader->GetCount(), stored) << c.name;
+        for (int64_t i = 0; i < stored; ++i) {
+            const double want = static_cast<double>(c.missingAt >= 0 && i >= c.missingAt ? i + 1 : i);
+            ASSERT_EQ(reading.reader->RecordData(i)[0], want) << c.name << " record " << i;
+        }
+        for (int i : c.viewed) EXPECT_TRUE(source.Holds(reading.reader->RecordData(i))) << c.name << " record " << i;
+        for (int i : c.copied) EXPECT_FALSE(source.Holds(reading.reader->RecordData(i))) << c.name << " record " << i;
     }
 }
 

@@ -41,25 +41,37 @@ public:
         return GetState();
     }
     // With maxRun set, hands out up to that many rows of one width at once, as a host with runs.
+    // With keep also set, as a host that keeps its rows: the runs point into one flat copy of
+    // every row, made at the first run and kept as long as the source, and none crosses a
+    // multiple of partRows (when set), as a host's runs stay within its parts.
     std::size_t NextRun(RecordRun& run, std::size_t max) override {
         if (maxRun == 0) return MultiPassRecordIter::NextRun(run, max);
         run = RecordRun{};
         if (next_ >= rows_.size()) return 0;
+        if (keep && keptStart_.empty()) KeepRows();
         const std::size_t width = rows_[next_].size();
+        const std::size_t first = next_;
         runRows_.clear();
         std::size_t count = 0;
         while (count < std::min(max, maxRun) && next_ < rows_.size() && rows_[next_].size() == width) {
-            runRows_.insert(runRows_.end(), rows_[next_].begin(), rows_[next_].end());
+            if (keep && partRows > 0 && count > 0 && next_ % partRows == 0) break;
+            if (!keep) runRows_.insert(runRows_.end(), rows_[next_].begin(), rows_[next_].end());
             ++next_;
             ++count;
             ++reads;
         }
         ++runs;
-        run = RecordRun{runRows_.data(), width, count};
+        run = keep ? RecordRun{kept_.data() + keptStart_[first], width, count, true} : RecordRun{runRows_.data(), width, count};
         return count;
+    }
+    // Whether `values` lies in the rows kept for runs.
+    bool Holds(const double* values) const {
+        return !kept_.empty() && values >= kept_.data() && values < kept_.data() + kept_.size();
     }
 
     std::size_t maxRun = 0;
+    bool keep = false;
+    std::size_t partRows = 0;
     int64_t reads = 0;
     int64_t resets = 0;
     int64_t runs = 0;
@@ -69,6 +81,15 @@ private:
     std::size_t next_ = 0;
     Record current_;
     std::vector<double> runRows_;
+    std::vector<double> kept_;
+    std::vector<std::size_t> keptStart_;
+
+    void KeepRows() {
+        for (const std::vector<double>& row : rows_) {
+            keptStart_.push_back(kept_.size());
+            kept_.insert(kept_.end(), row.begin(), row.end());
+        }
+    }
 };
 
 inline std::unique_ptr<IMCVariable> Continuous(const std::string& name, int32_t storage = kStorageReal) {

@@ -69,20 +69,23 @@ std::string Read(uint32_t (MCPeer::*reader)(char*, uint64_t, uint64_t*, int32_t*
 }
 
 // A host built before iterators had runs has no such member: whatever lies there is never called.
-TEST(PeerProtocol, RecordRunsAreUsedOnlyFromHostsThatHaveThem) {
+// Only a host that promises to keep the rows of its runs has them viewed rather than copied.
+TEST(PeerProtocol, RecordRunsAreUsedOnlyFromHostsThatHaveThemAndKeptOnlyFromHostsThatKeepThem) {
     CFIterator iterator{};
     iterator.nextRun = [](void*, uint64_t, const double**, uint64_t*, uint64_t*, int32_t*) -> uint32_t { return 0; };
-    for (uint32_t version : {1u, CF_ABI_WITH_RUNS}) {
+    for (uint32_t version : {1u, CF_ABI_WITH_RUNS, CF_ABI_KEEPS_RUNS}) {
         Host host;
         host.host.abiVersion = version;
         ProbePeer peer(&host.context, &host.host);
         peer.SetDataHelper(std::make_unique<hostsvc::DataHelper>(&iterator, true));
         EXPECT_EQ(peer.GetDataHelper()->hasRuns(), version >= CF_ABI_WITH_RUNS) << version;
+        EXPECT_EQ(peer.GetDataHelper()->keepsRuns(), version >= CF_ABI_KEEPS_RUNS) << version;
     }
     Host host;
     ProbePeer withoutHost(&host.context, nullptr);
     withoutHost.SetDataHelper(std::make_unique<hostsvc::DataHelper>(&iterator, true));
     EXPECT_FALSE(withoutHost.GetDataHelper()->hasRuns());
+    EXPECT_FALSE(withoutHost.GetDataHelper()->keepsRuns());
 }
 
 TEST(PeerProtocol, MessagesAreCollectedInOrderAndErrorsAlsoGoToTheStatus) {
