@@ -193,7 +193,9 @@ void Parser::Keep(ParsedColumn& column, CellMode& mode, std::string_view text, b
     const bool missing = IsMissing(text, quoted);
     if (mode == CellMode::Number) {
         double value = CF_SYSMIS;
-        if (missing || ParseCellNumber(text, value, setup_.decimal)) {
+        // The file's bytes after a field may be read, not those after the unescaped copy of one.
+        const char* readable = text.data() == scratch_.data() ? text.data() + text.size() : data_ + size_;
+        if (missing || ParseCellNumber(text, value, setup_.decimal, readable)) {
             column.numbers.push_back(value);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -136,6 +137,75 @@ TEST(ShortDecimal, RandomDecimalsGiveFromCharsBitForBit) {
     EXPECT_EQ(mismatches, 0);
     // The shapes above are mostly within the fast path's bounds: it must have been exercised.
     EXPECT_GT(taken, kTexts / 2);
+}
+
+// A decimal of 1-19 digits with the point at any place (or none), a sign now and then, and an
+// exponent now and then: every length of the digit runs that are read eight at a time.
+std::string RandomDigitRun(std::mt19937_64& random) {
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 19), percent(0, 99), exponent(-25, 25);
+    const int digits = length(random);
+    const int point = std::uniform_int_distribution<int>(0, digits)(random);  // digits before it; `digits`: no point
+    std::string text = percent(random) < 30 ? "-" : "";
+    for (int i = 0; i < digits; ++i) {
+        if (i == point && i > 0) text += '.';
+        text += static_cast<char>('0' + digit(random));
+    }
+    if (percent(random) < 10) text += "e" + std::to_string(exponent(random));
+    return text;
+}
+
+std::string WithMark(std::string text, char mark) {
+    std::replace(text.begin(), text.end(), '.', mark);
+    return text;
+}
+
+// The common shape is read eight digits at a time where the bytes after the text may be read:
+// what follows (a delimiter, digits, a decimal mark, a line break, nothing readable) changes
+// neither the verdict nor the double, which are those of reading a digit at a time, from_chars's.
+TEST(ShortDecimal, BytesAfterTheTextChangeNothing) {
+    std::mt19937_64 random(1213);
+    const std::string followers[] = {"", ";7;1.5;2;3;4;5;6;7;8;9", "12345678901234567890", ".5e3;1;2;3;4;5;6;7;8;9", "\r\n-0.5;1;2;3;4;5;6;7;8"};
+    int mismatches = 0;
+    for (int i = 0; i < 300'000; ++i) {
+        const std::string point = RandomDigitRun(random);
+        for (const char mark : {'.', ','}) {
+            const std::string text = WithMark(point, mark);
+            double expected = 0.0;
+            const bool fast = ReadShortDecimal(text, mark, expected);  // nothing after the text: a digit at a time
+            if (fast && Bits(expected) != Bits(FromChars(point)) && ++mismatches <= 10) ADD_FAILURE() << text;
+            for (const std::string& follower : followers) {
+                const std::string buffer = text + WithMark(follower, mark);
+                double value = 0.0;
+                const bool taken = ReadShortDecimal(std::string_view(buffer).substr(0, text.size()), mark, value, buffer.data() + buffer.size());
+                if ((taken != fast || (fast && Bits(value) != Bits(expected))) && ++mismatches <= 10) {
+                    ADD_FAILURE() << text << " followed by " << follower;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Digit runs of every length around the eight-byte steps, with the point at every place, followed
+// by readable digits that are no part of them.
+TEST(ShortDecimal, EveryDigitRunLengthAndPointPlace) {
+    const std::string digits = "9876543210123456789";
+    for (std::size_t length = 1; length <= digits.size(); ++length) {
+        for (std::size_t point = 0; point <= length; ++point) {
+            for (const char* sign : {"", "-"}) {
+                const bool inside = point > 0 && point < length;
+                const std::string text = sign + digits.substr(0, point) + (inside ? "." : "") + digits.substr(point, length - point);
+                const std::string buffer = text + "01234567890123456789";
+                double value = 0.0;
+                const bool taken = ReadShortDecimal(std::string_view(buffer).substr(0, text.size()), '.', value, buffer.data() + buffer.size());
+                SCOPED_TRACE(text);
+                EXPECT_EQ(taken, length <= 15);  // 9876543210123456 (16 digits) is past 2^53
+                if (taken) {
+                    EXPECT_EQ(Bits(value), Bits(FromChars(text)));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
