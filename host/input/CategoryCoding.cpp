@@ -59,16 +59,17 @@ std::vector<Key> CategoryOrder(const Distinct<Key>& distinct, const std::vector<
     return order;
 }
 
+// The rows' category indexes, written over the rows' ids (a column of ten million rows is not
+// allocated twice).
 template <typename Key>
-std::vector<std::int32_t> RowCodes(const Distinct<Key>& distinct, const std::vector<Key>& order) {
+std::vector<std::int32_t> RowCodes(Distinct<Key>&& distinct, const std::vector<Key>& order) {
     std::unordered_map<Key, std::int32_t> position;
     for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], static_cast<std::int32_t>(i));
     std::vector<std::int32_t> positionOfId(distinct.keys.size());
     for (std::size_t id = 0; id < distinct.keys.size(); ++id) positionOfId[id] = position.at(distinct.keys[id]);
-    std::vector<std::int32_t> codes(distinct.rowIds.size());
-    for (std::size_t row = 0; row < codes.size(); ++row) {
-        const std::int32_t id = distinct.rowIds[row];
-        codes[row] = id < 0 ? -1 : positionOfId[static_cast<std::size_t>(id)];
+    std::vector<std::int32_t> codes = std::move(distinct.rowIds);
+    for (std::int32_t& code : codes) {
+        if (code >= 0) code = positionOfId[static_cast<std::size_t>(code)];
     }
     return codes;
 }
@@ -103,7 +104,7 @@ std::vector<double> DeclaredNumbers(const FieldDefinition& definition) {
 }  // namespace
 
 void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, const CsvTable& table) {
-    const Distinct<double> distinct = CollectDistinct<double>(field.values.size() + field.moreValues.size(), [&](std::size_t row, double& key) {
+    Distinct<double> distinct = CollectDistinct<double>(field.values.size() + field.moreValues.size(), [&](std::size_t row, double& key) {
         key = field.Value(row);
         return key != CF_SYSMIS;
     });
@@ -113,7 +114,7 @@ void CodeNumericField(ResolvedField& field, const FieldDefinition& definition, c
     const std::vector<double> order = CategoryOrder<double>(distinct, DeclaredNumbers(definition), isUserMissing, [&](std::int32_t id) {
         FailUnlisted(distinct, id, NumberToText(distinct.keys[static_cast<std::size_t>(id)]), definition, table);
     });
-    field.codes = RowCodes(distinct, order);
+    field.codes = RowCodes(std::move(distinct), order);
     for (std::size_t i = 0; i < order.size(); ++i) {
         field.categories.push_back(ResolvedCategory{order[i], NumberToText(order[i]), LabelAt(definition, i), isUserMissing(order[i])});
     }
@@ -133,7 +134,7 @@ void CodeTextField(ResolvedField& field, const FieldDefinition& definition, CsvT
     const std::vector<std::string_view> order = CategoryOrder<std::string_view>(distinct, declared, isUserMissing, [&](std::int32_t id) {
         FailUnlisted(distinct, id, std::string(distinct.keys[static_cast<std::size_t>(id)]), definition, table);
     });
-    field.codes = RowCodes(distinct, order);
+    field.codes = RowCodes(std::move(distinct), order);
     for (std::size_t i = 0; i < order.size(); ++i) {
         field.categories.push_back(ResolvedCategory{0, std::string(order[i]), LabelAt(definition, i), isUserMissing(order[i])});
     }

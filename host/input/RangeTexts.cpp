@@ -42,6 +42,15 @@ ParsedRange ReadNumberParts(const ParseSetup& setup, const ParsedRange& range, c
     return texts;
 }
 
+// A column's texts and codes, as a text column of its own.
+ParsedColumn TakeTexts(ParsedColumn& column) {
+    ParsedColumn texts;
+    texts.mode = CellMode::Text;
+    texts.codes = std::move(column.codes);
+    texts.texts = std::move(column.texts);
+    return texts;
+}
+
 }  // namespace
 
 void AppendCodes(ParsedColumn& to, const ParsedColumn& from, std::size_t count) {
@@ -78,8 +87,11 @@ void TurnColumnsToTexts(const ParseSetup& setup, std::vector<ParsedRange>& range
         for (std::size_t r = 0; r < ranges.size(); ++r) {
             const NumberPart part = NumbersOf(ranges[r], c);
             if (part.records > 0) AppendCodes(texts, numberParts[r].columns[c], part.records);
-            const ParsedColumn& rest = ranges[r].columns[c];
-            if (rest.notNumbers) AppendCodes(texts, rest, rest.codes.size());
+            ParsedColumn& rest = ranges[r].columns[c];
+            // Texts from the file's first record on are taken over as they are (a column of
+            // categories), rather than copied code by code.
+            if (r == 0 && part.records == 0 && rest.notNumbers) texts = TakeTexts(rest);
+            else if (rest.notNumbers) AppendCodes(texts, rest, rest.codes.size());
             ranges[r].columns[c] = ParsedColumn{};
             ranges[r].columns[c].mode = CellMode::Text;
         }
