@@ -99,10 +99,5 @@ uint32_t NPARComponentBuilder::WriteAndStore(int32_t* status) {
 
 std::string NPARComponentBuilder::AssembleDocument(std::string plannerText) const {
     if (GetHostHelper() == nullptr) return plannerText;
-    // The assembled document is the planner's with a data model of its own and elements moved:
-    // about as long, so room for it is reserved from the planner's length rather than measured.
-    const std::size_t expectedSize = plannerText.size() + plannerText.size() / 8 + 65536;
-    auto doc = AssembleResult(plannerText, inputAdapter_->GetVarList(), copies_);
-    if (doc == nullptr) return plannerText;
-    return doc->doc2string(expectedSize);
+    return AssembleResultText(std::move(plannerText), inputAdapter_->GetVarList(), copies_);
 }

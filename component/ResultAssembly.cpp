@@ -5,6 +5,7 @@
 
 #include "AlgorithmIndexRewrite.h"
 #include "FieldIndexMap.h"
+#include "LongRowSplice.h"
 #include "algcore/MCPMMLExporter.h"
 #include "output/DocumentIds.h"
 
@@ -136,4 +137,23 @@ std::unique_ptr<hostsvc::XMLDocument> AssembleResult(std::string& plannerText, c
     ArrangeExtension(extension, output);
     ArrangeOutput(output, map);
     return doc;
+}
+
+std::string AssembleResultText(std::string plannerText, const MCVarList& vars,
+                               const std::map<std::string, std::string>& copies, std::size_t minRowLength) {
+    {
+        CutRows cut = CutLongRows(plannerText, minRowLength);
+        if (!cut.rows.empty()) {
+            std::string skeleton = std::move(cut.skeleton);
+            if (auto doc = AssembleResult(skeleton, vars, copies)) {
+                if (auto whole = SpliceRows(doc->doc2string(), cut)) return std::move(*whole);
+            }
+        }
+    }
+    // The assembled document is the planner's with a data model of its own and elements moved:
+    // about as long, so room for it is reserved from the planner's length rather than measured.
+    const std::size_t expectedSize = plannerText.size() + plannerText.size() / 8 + 65536;
+    auto doc = AssembleResult(plannerText, vars, copies);
+    if (doc == nullptr) return plannerText;
+    return doc->doc2string(expectedSize);
 }

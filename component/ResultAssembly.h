@@ -3,6 +3,7 @@
 // exported data model.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,3 +18,12 @@
 // stores it as it is.
 std::unique_ptr<hostsvc::XMLDocument> AssembleResult(std::string& plannerText, const MCVarList& vars,
                                                      const std::map<std::string, std::string>& copies);
+
+// Rows of value tables at least this long are kept out of the parse (component/LongRowSplice.h).
+inline constexpr std::size_t kLongRow = 64 * 1024;
+
+// The stored document's text: the planner's text assembled and written, or the text as it is
+// when it is not a result document. Rows of value tables of at least `minRowLength` characters
+// are spliced in rather than parsed and written again; the text is the same either way.
+std::string AssembleResultText(std::string plannerText, const MCVarList& vars,
+                               const std::map<std::string, std::string>& copies, std::size_t minRowLength = kLongRow);

@@ -175,20 +175,18 @@ XMLElement* AddOutliersTable(XMLElement& parent, const std::vector<double>& lowe
     return table;
 }
 
-XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals) {
+XMLElement* IntervalRows::AddTo(XMLElement& parent) && {
     XMLElement* table = AddSimpleTable(parent, "Interval", "count;value", "");
-    RowText counts;
-    RowText values;
-    counts.Reserve(intervals.size(), RowText::kIntegerLength);
-    values.Reserve(intervals.size(), RowText::kDoubleLength);
-    for (const auto& [count, value] : intervals) {
-        if (count < 1) continue;
-        counts.AddInteger(count);
-        values.AddDouble(value);
-    }
-    AddRow(*table, std::move(counts).Take());
-    AddRow(*table, std::move(values).Take());
+    AddRow(*table, std::move(counts_).Take());
+    AddRow(*table, std::move(values_).Take());
     return table;
+}
+
+XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals) {
+    IntervalRows rows;
+    rows.Reserve(intervals.size());
+    for (const auto& [count, value] : intervals) rows.Add(count, value);
+    return std::move(rows).AddTo(parent);
 }
 
 XMLElement* AddCategoryIntervalTable(XMLElement& parent, const CategoryCounts& counts,

@@ -82,6 +82,30 @@ XMLElement* AddOutliersTable(XMLElement& parent, const std::vector<double>& lowe
                              const std::vector<double>& upperValues, const std::vector<double>& lowerIds,
                              const std::vector<double>& upperIds);
 
+// The two rows of an "Interval" table, a cell of each per interval with a count of at least 1,
+// built one interval at a time.
+class IntervalRows {
+public:
+    // Room for `intervals` cells in each row.
+    void Reserve(std::size_t intervals)
+    {
+        counts_.Reserve(intervals, RowText::kIntegerLength);
+        values_.Reserve(intervals, RowText::kDoubleLength);
+    }
+    void Add(int64_t count, double value)
+    {
+        if (count < 1) return;
+        counts_.AddInteger(count);
+        values_.AddDouble(value);
+    }
+    // Appends the table to `parent`; the rows are moved into it.
+    XMLElement* AddTo(XMLElement& parent) &&;
+
+private:
+    RowText counts_;
+    RowText values_;
+};
+
 // "Interval" of a continuous distribution: one cell per interval with a count of at least 1.
 XMLElement* AddIntervalTable(XMLElement& parent, const IntervalList& intervals);
 // "Interval" of a categorical distribution: one cell per category 0..categoryCount-1 (zero

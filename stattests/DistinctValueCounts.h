@@ -1,14 +1,16 @@
 // The weighted count of each distinct value of one field, for the value tables of the related
 // rank tests. Values are collected as they come and sorted once at the end by a radix sort of
 // their bit patterns: millions of cases cost a linear sort and, without a weight field, eight
-// bytes each.
+// bytes each. The distinct values are then read one at a time from the sorted values, so that
+// they are never held a second time as a list.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
-
-#include "data/DescriptiveTypes.h"
 
 class DistinctValueCounts {
 public:
@@ -31,12 +33,37 @@ public:
             values_.reserve(count);
     }
 
-    // The distinct values ascending with their summed weights; equal values form one entry (-0
-    // and 0 too, written -0 if any of them is). The collected values are let go.
-    IntervalList Finish();
+    // Sorts what was collected; Next then gives the distinct values.
+    void Finish();
+
+    // The next distinct value ascending with its summed weight; false after the last. Equal
+    // values form one entry (-0 and 0 too, written -0 if any of them is, whichever order the
+    // sort left them in); every NaN is an entry of its own.
+    bool Next(int64_t& count, double& value)
+    {
+        if (next_ >= size_)
+            return false;
+        value = ValueAt(next_);
+        count = WeightAt(next_);
+        for (++next_; next_ < size_ && ValueAt(next_) == value; ++next_) {
+            count += WeightAt(next_);
+            if (std::signbit(ValueAt(next_)))
+                value = ValueAt(next_);
+        }
+        return true;
+    }
+
+    // How many values were collected (entries, not weights): at least as many as distinct ones.
+    std::size_t Collected() const { return weighted_ ? pairs_.size() : size_; }
 
 private:
+    double ValueAt(std::size_t i) const { return weighted_ ? pairs_[i].first : sorted_[i]; }
+    int64_t WeightAt(std::size_t i) const { return weighted_ ? static_cast<int64_t>(pairs_[i].second) : 1; }
+
     bool weighted_;
     std::vector<double> values_;                   // without a weight field, every weight is 1
     std::vector<std::pair<double, double>> pairs_;  // (value, weight); weights are whole and below 2^31
+    std::unique_ptr<double[]> sorted_;              // the values ascending, once finished
+    std::size_t size_ = 0;
+    std::size_t next_ = 0;
 };

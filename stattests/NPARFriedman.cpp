@@ -59,7 +59,9 @@ MCStatus NPARFriedman::Initialize()
         if (Failed())
             return status;
         main.Reset(fieldIndices);
-        fieldValues.assign(fieldIndices.size(), DistinctValueCounts(weightIndex >= 0));
+        fieldValues.clear();
+        for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+            fieldValues.emplace_back(weightIndex >= 0);
         ReserveFieldValues();
         passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size()) : 1;
     } else if (phase == kStepwiseSetUp) {
@@ -142,6 +144,24 @@ MCStatus NPARFriedman::EndPass()
     return status;
 }
 
+namespace {
+
+// The value table's rows, formatted as the sorted values are read: the distinct values are
+// never held as a list.
+result_tables::IntervalRows ValueRows(DistinctValueCounts& values)
+{
+    values.Finish();
+    result_tables::IntervalRows rows;
+    rows.Reserve(values.Collected());
+    int64_t count = 0;
+    double value = 0.0;
+    while (values.Next(count, value))
+        rows.Add(count, value);
+    return rows;
+}
+
+}  // namespace
+
 void NPARFriedman::EndMainPass()
 {
     if (main.TotalN() <= 0.0) {
@@ -151,9 +171,11 @@ void NPARFriedman::EndMainPass()
     meanRanks = main.MeanRanks();
     statistic = main.Statistic();
     pValue = main.Significance();
-    valueCounts.clear();
-    for (DistinctValueCounts& values : fieldValues)
-        valueCounts.push_back(values.Finish());
+    valueRows.clear();
+    for (DistinctValueCounts& values : fieldValues) {
+        valueRows.push_back(ValueRows(values));
+        values = DistinctValueCounts();
+    }
     fieldValues.clear();
     phase = kFinished;
     request.DropUnlessThreeSamples(static_cast<int64_t>(fieldIndices.size()), variant.cancelled, *this);
@@ -235,13 +257,13 @@ void NPARFriedman::AppendVariableIndices(std::vector<int64_t>& indices)
         indices.push_back(field);
 }
 
-void NPARFriedman::AddVariableInformation(XMLElement& algorithm) const
+void NPARFriedman::AddVariableInformation(XMLElement& algorithm)
 {
     for (std::size_t j = 0; j < fieldIndices.size(); ++j) {
         XMLElement* table = result_tables::AddStructuredTable(algorithm, "VariableInformation");
         result_tables::AddIntegerAttribute(*table, "GroupIndex", fieldIndices[j]);
         result_tables::AddDoubleAttribute(*table, "MeanOfRank", meanRanks[j]);
-        result_tables::AddIntervalTable(*table, valueCounts[j]);
+        std::move(valueRows[j]).AddTo(*table);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "data/DescriptiveTypes.h"
 #include "data/FieldMissing.h"
+#include "output/ResultTables.h"
 #include "stattests/DistinctValueCounts.h"
 #include "stattests/FriedmanRankSums.h"
 #include "stattests/ComparisonRequest.h"
@@ -77,7 +78,8 @@ private:
     // One rank-sum accumulator per stepwise candidate, over the candidate's fields.
     void ResetCandidates();
     void EndStepwisePass();
-    void AddVariableInformation(XMLElement& algorithm) const;
+    // Moves the value rows into the result: a result is made once.
+    void AddVariableInformation(XMLElement& algorithm);
 
     Variant variant;
     UnivariateResults* univariateResults = nullptr;
@@ -90,7 +92,7 @@ private:
     // Per field, the (value, whole weight) of every case, reduced to distinct values at the end
     // of the main pass; a map per field would cost an allocation for every distinct value.
     std::vector<DistinctValueCounts> fieldValues;
-    std::vector<IntervalList> valueCounts;
+    std::vector<result_tables::IntervalRows> valueRows;  // per field, until the result takes them
     std::vector<PairComparison> pairs;
     StepwiseSearch search;
     std::vector<FriedmanRankSums> candidates;

@@ -117,13 +117,25 @@ constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e
 constexpr int kMaxPower = 22;  // the powers of ten that doubles hold exactly
 
 // The decimal scale k that makes |value| * 10^k a number of 15 whole digits, with that product
-// (rounded), or -1 when it would take a power of ten that is not exact.
+// (rounded), or -1 when it would take a power of ten that is not exact. Only one k puts the
+// rounded product in [1e14, 1e15), so how it is found does not change the result.
 int FifteenDigitScale(double magnitude, double& product)
 {
-    // The binary exponent; the guess of the decimal one from it is off by at most one, which the
-    // loop corrects.
+    // floor(e * log10(2)) for the binary exponent e (78913 / 2^18 is log10(2) to 6 digits, exact
+    // enough for |e| < 1650): the product is then at least 1e14 and less than 2e15, and when it
+    // reaches 1e15 the next lower power is the one. Both are computed, so that which one holds is
+    // not a branch to predict.
     const int exponent = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
-    int k = 14 - static_cast<int>(std::floor(exponent * 0.30103));
+    int k = 14 - ((exponent * 78913) >> 18);
+    if (k >= 1 && k <= kMaxPower) {
+        const double high = magnitude * kPowers[k];
+        const double low = magnitude * kPowers[k - 1];
+        const bool over = high >= 1e15;
+        product = over ? low : high;
+        if (product >= 1e14 && product < 1e15)
+            return k - (over ? 1 : 0);
+    }
+    // Rounding at the edges of the range: search from the guess.
     for (int tries = 0; tries < 3; ++tries) {
         if (k < 0 || k > kMaxPower)
             return -1;
@@ -136,6 +148,76 @@ int FifteenDigitScale(double magnitude, double& product)
             return k;
     }
     return -1;
+}
+
+// "00".."99": two digits per division, as in most integer-to-text conversions.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes `value` (below 10000) as exactly four digits, leading zeros included.
+void WriteFour(uint32_t value, char* out)
+{
+    std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+}
+
+// The number of '0's that end the 15 digits at `text`, which do not start with one: eight
+// characters at a time, the last of them in the highest byte of a little-endian word.
+int TrailingZeros(const char* text)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kZeros = 0x3030303030303030u;
+        uint64_t tail;
+        std::memcpy(&tail, text + 7, 8);
+        if ((tail ^= kZeros) != 0)
+            return std::countl_zero(tail) / 8;
+        uint64_t head;  // text[0..7]; text[7] is a '0' here and text[0] is not
+        std::memcpy(&head, text, 8);
+        return 7 + std::countl_zero(head ^ kZeros) / 8;
+    }
+    int zeros = 0;
+    for (int i = kPrecision - 1; text[i] == '0'; --i)
+        ++zeros;
+    return zeros;
+}
+
+// Writes the fixed-notation text of digits * 10^(exponent - 14) (digits has exactly 15 of them,
+// -4 <= exponent < 15) without trailing zeros, into `out` (at least 32 bytes). The 15 digits are
+// written whole, then cut; copies move 16 bytes at a time, past the text's end but within the
+// buffers.
+std::size_t WriteFifteenDigits(uint64_t digits, int exponent, bool negative, char* out)
+{
+    char text[32] = {};
+    // Four independent groups of at most four digits, so that the divisions do not wait on
+    // each other.
+    const auto high = static_cast<uint32_t>(digits / 100000000u);
+    const auto low = static_cast<uint32_t>(digits % 100000000u);
+    const uint32_t top = high / 10000u;
+    text[0] = static_cast<char>('0' + top / 100u);
+    std::memcpy(text + 1, kDigitPairs + 2 * (top % 100u), 2);
+    WriteFour(high % 10000u, text + 3);
+    WriteFour(low / 10000u, text + 7);
+    WriteFour(low % 10000u, text + 11);
+    const int count = kPrecision - TrailingZeros(text);
+    char* p = out;
+    *p = '-';
+    p += negative ? 1 : 0;
+    if (exponent < 0) {
+        std::memcpy(p, "0.000000", 8);
+        p += 1 - exponent;
+        std::memcpy(p, text, 16);
+        return static_cast<std::size_t>(p + count - out);
+    }
+    const int wholeDigits = exponent + 1;
+    std::memcpy(p, text, 16);
+    p += wholeDigits;
+    if (count > wholeDigits) {
+        *p++ = '.';
+        std::memcpy(p, text + wholeDigits, 16);
+        p += count - wholeDigits;
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
@@ -151,24 +233,20 @@ std::size_t FormatScaledGeneral15(double value, char* buffer)
         return 0;
     // The product is the exact one rounded: it is off by at most half its ulp, and halves are
     // doubles at this size, so a fraction other than exactly one half rounds as the exact one.
-    const double whole = std::floor(product);
-    const double fraction = product - whole;
+    // The product is positive and below 2^53: truncation is its floor, and the difference exact.
+    uint64_t digits = static_cast<uint64_t>(product);
+    const double fraction = product - static_cast<double>(digits);
     if (fraction == 0.5)
         return 0;
-    uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    Decimal d;
-    d.negative = std::signbit(value);
-    d.exponent = 14 - k;
+    digits += fraction > 0.5 ? 1 : 0;
+    int exponent = 14 - k;
     if (digits == 1000000000000000u) {
         digits /= 10;
-        ++d.exponent;
+        ++exponent;
     }
-    if (d.exponent < -4 || d.exponent >= kPrecision)
+    if (exponent < -4 || exponent >= kPrecision)
         return 0;
-    d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, digits).ptr - d.digits);
-    while (d.digits[d.count - 1] == '0')
-        --d.count;
-    return WriteFixed(d, buffer);
+    return WriteFifteenDigits(digits, exponent, std::signbit(value), buffer);
 }
 
 std::size_t FormatShortGeneral15(double value, char* buffer)

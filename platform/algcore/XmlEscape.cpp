@@ -34,17 +34,24 @@ std::string_view Escape(char c) {
     }
 }
 
+#if defined(__SSE2__)
+// A mask of the bytes among the 16 in `c` that are special.
+__m128i SpecialBytes(__m128i c) {
+    const __m128i controlMax = _mm_set1_epi8(0x1F);
+    __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(c, controlMax), c);
+    for (char special : {'&', '<', '>', '"', '\''}) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(special)));
+    return hit;
+}
+#endif
+
 // The position of the first special character at or after `from`, or the text's size. With SSE2,
 // sixteen characters are tested at a time: a long table row has none.
 std::size_t FindSpecial(std::string_view text, std::size_t from) {
     std::size_t i = from;
 #if defined(__SSE2__)
-    const __m128i controlMax = _mm_set1_epi8(0x1F);
     for (; i + 16 <= text.size(); i += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(c, controlMax), c);
-        for (char special : {'&', '<', '>', '"', '\''}) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(special)));
-        if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (const int mask = _mm_movemask_epi8(SpecialBytes(c))) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif
     while (i < text.size() && !Special(static_cast<unsigned char>(text[i]))) ++i;
@@ -81,4 +88,21 @@ std::string EscapeXML(const std::string& text) {
     out.reserve(text.size());
     AppendEscapedXml(out, text);
     return out;
+}
+
+bool WritesAsItself(std::string_view text) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i asciiMax = _mm_set1_epi8(0x7E);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i beyond = _mm_xor_si128(_mm_cmpeq_epi8(_mm_min_epu8(c, asciiMax), c), _mm_set1_epi8(-1));
+        if (_mm_movemask_epi8(_mm_or_si128(SpecialBytes(c), beyond)) != 0) return false;
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (Special(c) || c > 0x7E) return false;
+    }
+    return true;
 }

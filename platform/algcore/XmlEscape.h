@@ -14,3 +14,7 @@ void AppendEscapedXml(std::string& out, std::string_view text);
 void WriteEscapedXml(std::ostream& out, std::string_view text);
 
 std::string EscapeXML(const std::string& text);
+
+// True when `text` is printable ASCII without a character that XML escapes or that a parser
+// reads otherwise ('&', '<', '>', quotes): such text reads and writes as itself.
+bool WritesAsItself(std::string_view text);

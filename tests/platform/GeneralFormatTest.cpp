@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <cstdlib>
 #include <string>
 
 #include "algcore/NumberText.h"
@@ -112,6 +113,42 @@ TEST(GeneralFormatTest, SixteenAndSeventeenDigitsRoundAsPrintfDoes)
     ASSERT_GT(longOnes, 150000);
     EXPECT_GT(scaled, longOnes / 20);  // those from 1e-4 up
     EXPECT_GT(answered, longOnes * 9 / 10);  // one 16-digit text in ten ends in 5
+}
+
+// The scaled path writes its 15 digits whole and cuts the trailing zeros: every length of the
+// significant digits at every position of the point, signs, zeros inside the digits, and the
+// products at the edges of [1e14, 1e15) where the power of ten guessed from the binary exponent
+// is one too high. Each of these must be answered by the scaled path itself.
+TEST(GeneralFormatTest, ScaledPathAtEveryLengthAndPointPosition)
+{
+    const std::string digitSets[] = {"123456789012345", "100000000000001", "999999999999999", "500000000000000",
+                                     "102030405060708", "900000000000009"};
+    for (const std::string& digits : digitSets) {
+        for (std::size_t count = 1; count <= digits.size(); ++count) {
+            for (int exponent = -4; exponent <= 14; ++exponent) {
+                const std::string text = digits.substr(0, 1) + "." + digits.substr(1, count - 1) + "e" + std::to_string(exponent);
+                for (const double value : {std::strtod(text.c_str(), nullptr), -std::strtod(text.c_str(), nullptr)}) {
+                    char buffer[32];
+                    const std::size_t length = FormatScaledGeneral15(value, buffer);
+                    ASSERT_GT(length, 0u) << text;
+                    EXPECT_EQ(std::string(buffer, length), Printf15(value)) << text;
+                }
+            }
+        }
+    }
+    // Binary exponents whose decimal guess overshoots, and the next doubles around each decade.
+    int answered = 0;
+    for (int exponent = -14; exponent <= 49; ++exponent) {
+        for (const double mantissa : {1.0, 1.25, 1.5, 1.6, 1.75, 1.9990234375, std::nextafter(2.0, 0.0)}) {
+            const double value = std::ldexp(mantissa, exponent);
+            ExpectPrintf(value, answered);
+            ExpectPrintf(-value, answered);
+        }
+    }
+    for (int decade = -4; decade <= 15; ++decade) {
+        double value = std::pow(10.0, decade);
+        for (int step = 0; step < 4; ++step, value = std::nextafter(value, 0.0)) ExpectPrintf(value, answered);
+    }
 }
 
 }  // namespace

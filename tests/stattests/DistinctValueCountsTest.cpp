@@ -1,5 +1,7 @@
 #include "stattests/DistinctValueCounts.h"
 
+#include "data/DescriptiveTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -17,32 +19,54 @@ struct Entry {
 };
 
 // An independent tally: a map under the usual order, where -0 and 0 are one key; that entry is
-// written -0 whenever a -0 was among its values.
+// written -0 whenever a -0 was among its values. NaN equals nothing: each is an entry of its own,
+// after the largest value, in the order given.
 IntervalList Tally(const std::vector<Entry>& entries)
 {
     std::map<double, int64_t> counts;
     bool negativeZero = false;
+    IntervalList nans;
     for (const Entry& e : entries) {
+        if (std::isnan(e.value)) {
+            nans.emplace_back(e.weight, e.value);
+            continue;
+        }
         counts[e.value] += e.weight;
         negativeZero = negativeZero || (e.value == 0.0 && std::signbit(e.value));
     }
     IntervalList list;
     for (const auto& [value, weight] : counts)
         list.emplace_back(weight, value == 0.0 && negativeZero ? -0.0 : value);
+    list.insert(list.end(), nans.begin(), nans.end());
+    return list;
+}
+
+// Every entry the counts give after Finish.
+IntervalList Read(DistinctValueCounts& counts)
+{
+    counts.Finish();
+    IntervalList list;
+    int64_t count = 0;
+    double value = 0.0;
+    while (counts.Next(count, value))
+        list.emplace_back(count, value);
     return list;
 }
 
 std::vector<Entry> Sample(std::size_t n, bool weighted, uint64_t seed)
 {
     const double specials[] = {0.0, -0.0, DBL_MIN / 8, -DBL_MAX, DBL_MAX, std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), 1.0, -1.0};
+                               -std::numeric_limits<double>::infinity(), 1.0, -1.0,
+                               std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 random(seed);
     std::normal_distribution<double> normal(0.0, 100.0);
     std::uniform_int_distribution<int64_t> weight(1, 2147483647);
     std::vector<Entry> entries(n);
     for (std::size_t i = 0; i < n; ++i) {
         double v = i % 5 == 0 ? specials[(i / 5) % std::size(specials)] : normal(random);
-        if (i % 3 == 0)
+        if (weighted && std::isnan(v))
+            v = 2.0;  // the weighted sort orders by comparison below 512 entries, where NaN has no place
+        if (i % 3 == 0 && !std::isnan(v))
             v = std::round(v / 10.0);  // long runs of equal values
         entries[i] = {v, weighted ? weight(random) : 1};
     }
@@ -55,12 +79,15 @@ void ExpectSame(const IntervalList& expected, const IntervalList& got)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(expected[i].first, got[i].first) << "entry " << i;
         EXPECT_EQ(std::signbit(expected[i].second), std::signbit(got[i].second)) << "entry " << i;
-        EXPECT_EQ(expected[i].second, got[i].second) << "entry " << i;
+        if (std::isnan(expected[i].second))
+            EXPECT_TRUE(std::isnan(got[i].second)) << "entry " << i;
+        else
+            EXPECT_EQ(expected[i].second, got[i].second) << "entry " << i;
     }
 }
 
 // Sizes on both sides of the sorts' switch to a comparison sort, with and without weights (up
-// to the largest weight a record may carry), over infinities, subnormals, -0 beside 0 and ties.
+// to the largest weight a record may carry), over infinities, subnormals, NaN, -0 beside 0 and ties.
 TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
 {
     for (bool weighted : {false, true}) {
@@ -70,7 +97,7 @@ TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
             for (const Entry& e : entries)
                 counts.Add(e.value, e.weight);
             SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : ""));
-            ExpectSame(Tally(entries), counts.Finish());
+            ExpectSame(Tally(entries), Read(counts));
         }
     }
 }
@@ -87,7 +114,7 @@ TEST(DistinctValueCountsTest, ZerosOfBothSignsAreOneValue)
         DistinctValueCounts counts;
         for (double v : c.values)
             counts.Add(v, 1);
-        const IntervalList list = counts.Finish();
+        const IntervalList list = Read(counts);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].first, static_cast<int64_t>(c.values.size()));
         EXPECT_EQ(std::signbit(list[0].second), c.negative);
