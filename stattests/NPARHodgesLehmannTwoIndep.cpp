@@ -1,13 +1,13 @@
 #include "stattests/NPARHodgesLehmannTwoIndep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "algcore/MCDistFun.h"
 #include "data/UnivariateResults.h"
 #include "output/ResultTables.h"
-#include "stattests/ShiftDifferences.h"
-#include "stattests/TieRule.h"
 
 namespace {
 
@@ -46,8 +46,25 @@ MCStatus NPARHodgesLehmannTwoIndep::Initialize()
     settings->GetSettingValByName("confidenceLevel", confidenceLevel);
     if (FailedAlready() || !ReadFieldSettings() || !ChooseGroups())
         return status;
+    ReserveLists();
     passesRemaining = 1;
     return status;
+}
+
+void NPARHodgesLehmannTwoIndep::ReserveLists()
+{
+    CategoryCounts counts;
+    if (weightIndex >= 0 || univariateResults == nullptr || !univariateResults->GetCategoryCounts(groupIndex, counts))
+        return;
+    std::size_t records[2] = {0, 0};
+    for (const auto& [code, count] : counts) {
+        const int32_t group = groups.GroupOf(code);
+        if (group <= 1 && count > 0) records[group] += static_cast<std::size_t>(count);
+    }
+    for (std::size_t g = 0; g < 2; ++g) {
+        values[g].values.reserve(records[g]);
+        values[g].weights.reserve(records[g]);
+    }
 }
 
 void NPARHodgesLehmannTwoIndep::CloseTieBlock()
@@ -58,36 +75,62 @@ void NPARHodgesLehmannTwoIndep::CloseTieBlock()
     }
 }
 
+// Half the records tie the one before, in no pattern a branch could follow: the tie term takes
+// a block's t^3 - t when the block closes (0 for a block of one), times 0 otherwise, and the
+// choices are made by arithmetic rather than branches.
+void NPARHodgesLehmannTwoIndep::Add(double x, int32_t group, int64_t w)
+{
+    if (group > 1 || w <= 0)
+        return;
+    n[group] += w;
+    Append(group, x, static_cast<double>(w));
+    const bool opens = block.Opens(x);
+    const auto t = static_cast<double>(blockSize);
+    tieTerm += (t * t * t - t) * static_cast<double>(opens);
+    blockSize = w + (blockSize & -static_cast<int64_t>(!opens));
+}
+
+// The entry written is the last one when it holds x (its value, of either zero's sign, kept),
+// else the next, which is still 0; the lists grow a slice at a time.
+void NPARHodgesLehmannTwoIndep::Append(int32_t group, double x, double w)
+{
+    ShiftDifferences::Group& list = values[group];
+    std::size_t& size = used[group];
+    if (size == list.values.size()) [[unlikely]] {
+        const std::size_t room = size + std::max<std::size_t>(1024, size / 8);
+        list.values.resize(room);
+        list.weights.resize(room);
+    }
+    double* value = list.values.data();
+    const bool same = (size != 0) & (value[size - (size != 0)] == x);
+    const std::size_t at = size - static_cast<std::size_t>(same);
+    const uint64_t keep = -static_cast<uint64_t>(same);
+    value[at] = std::bit_cast<double>((std::bit_cast<uint64_t>(value[at]) & keep) | (std::bit_cast<uint64_t>(x) & ~keep));
+    list.weights[at] += w;
+    size = at + 1;
+}
+
 MCStatus NPARHodgesLehmannTwoIndep::ProcessRecord(const Record* record)
 {
     if (Failed())
         return status;
     const int32_t group = TakeGroup(*record);
-    const int64_t w = WeightOf(*record);
-    if (group > 1 || w <= 0)
-        return status;
-    const double x = ValueOf(*record);
-    n[group] += w;
-    auto& list = values[group];
-    if (!list.empty() && list.back().first == x)
-        list.back().second += static_cast<double>(w);
-    else
-        list.emplace_back(x, static_cast<double>(w));
-    if (blockOpen && tie_rule::Ties(blockValue, x)) {
-        blockSize += w;
-    } else {
-        CloseTieBlock();
-        blockOpen = true;
-        blockValue = x;
-        blockSize = w;
-    }
+    Add(ValueOf(*record), group, WeightOf(*record));
     return status;
 }
 
-// Its own ProcessRecord on each row, inlined here rather than called through the base.
+// The rows read in place: no group distributions to feed, so a row is its three fields.
 MCStatus NPARHodgesLehmannTwoIndep::ProcessRun(const RecordRun& run)
 {
-    return EachRow(run, [this](const Record* record) { return NPARHodgesLehmannTwoIndep::ProcessRecord(record); });
+    if (Failed())
+        return status;
+    const auto value = static_cast<std::size_t>(variableIndex);
+    const auto grouping = static_cast<std::size_t>(groupIndex);
+    for (std::size_t i = 0; i < run.count; ++i) {
+        const double* row = run.Row(i);
+        Add(row[value], groups.GroupOf(row[grouping]), WeightOf(row));
+    }
+    return status;
 }
 
 MCStatus NPARHodgesLehmannTwoIndep::EndPass()
@@ -96,13 +139,17 @@ MCStatus NPARHodgesLehmannTwoIndep::EndPass()
     if (Failed())
         return status;
     CloseTieBlock();
+    for (std::size_t g = 0; g < 2; ++g) {
+        values[g].values.resize(used[g]);
+        values[g].weights.resize(used[g]);
+    }
     if (n[0] + n[1] == 0)
         AddError(test_codes::kNoValidCases);
     else if (n[0] == 0 || n[1] == 0)
         AddError(kGroupErrors.notTwoCategories);
     else
         Compute();
-    for (auto& list : values) std::vector<std::pair<double, double>>().swap(list);
+    for (auto& list : values) list = ShiftDifferences::Group();
     return status;
 }
 
@@ -110,7 +157,7 @@ MCStatus NPARHodgesLehmannTwoIndep::EndPass()
 // limits are selected from one bracket narrowed for all three first.
 void NPARHodgesLehmannTwoIndep::Compute()
 {
-    ShiftDifferences differences(values[0], values[1]);
+    ShiftDifferences differences(std::move(values[0]), std::move(values[1]));
     const double m = differences.TotalWeight();
     const double half = std::floor(m / 2.0);
     const auto n1 = static_cast<double>(n[0]);

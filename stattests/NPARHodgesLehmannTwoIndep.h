@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "stattests/ShiftDifferences.h"
+#include "stattests/TieRule.h"
 #include "stattests/TwoSampleTest.h"
 
 class NPARHodgesLehmannTwoIndep : public TwoSampleTest {
@@ -30,16 +32,22 @@ public:
 
 private:
     bool ChooseGroups();
+    // Room for each group's values: its number of records, when the records count one each.
+    void ReserveLists();
+    // One record's value, group (2: neither) and weight.
+    void Add(double x, int32_t group, int64_t w);
+    // Appends x to a group's list, or adds its weight to the last entry when that holds x.
+    void Append(int32_t group, double x, double w);
     void CloseTieBlock();
     void Compute();
 
     double confidenceLevel = 0.95;
     // Distinct values of each group with their summed weights, ascending.
-    std::vector<std::pair<double, double>> values[2];
+    ShiftDifferences::Group values[2];
+    std::size_t used[2] = {0, 0};  // the lists' entries filled; the rest is room
     int64_t n[2] = {0, 0};
     // The open block of tied values across both groups, and the tie term sum(t^3 - t).
-    bool blockOpen = false;
-    double blockValue = 0.0;
+    tie_rule::GroupOpener block;
     int64_t blockSize = 0;
     double tieTerm = 0.0;
     double estimate = 0.0;

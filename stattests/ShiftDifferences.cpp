@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -12,127 +14,54 @@ constexpr uint64_t kSeed = 20250101;
 // Below this band a sample would hold a good part of it: halving or listing is cheaper.
 double SampleFloor(double budget) { return std::max(budget, 4.0 * kSample); }
 
+ShiftDifferences::Group Split(const ShiftDifferences::Values& values)
+{
+    ShiftDifferences::Group group;
+    group.values.reserve(values.size());
+    group.weights.reserve(values.size());
+    for (const auto& [value, weight] : values) {
+        group.values.push_back(value);
+        group.weights.push_back(weight);
+    }
+    return group;
+}
+
+// Sums of whole numbers up to this are exact in any order.
+constexpr double kExactSums = 9007199254740992.0;  // 2^53
+
+bool WholeWeights(const std::vector<double>& weights)
+{
+    return std::all_of(weights.begin(), weights.end(), [](double w) {
+        return w >= 0.0 && w < kExactSums && w == static_cast<double>(static_cast<int64_t>(w));
+    });
+}
+
+// Room past the last b for the four reads of a walk's step.
+constexpr std::size_t kPastEnd = 4;
+
 }  // namespace
 
-ShiftDifferences::ShiftDifferences(const Values& first, const Values& second) : a(first), b(second)
+ShiftDifferences::ShiftDifferences(const Values& first, const Values& second) : ShiftDifferences(Split(first), Split(second)) {}
+
+ShiftDifferences::ShiftDifferences(Group first, Group second)
+    : aValues(std::move(first.values)), aWeights(std::move(first.weights)), bWeights(std::move(second.weights))
 {
-    suffixWeight.assign(b.size() + 1, 0.0);
-    for (std::size_t j = b.size(); j-- > 0;) suffixWeight[j] = suffixWeight[j + 1] + b[j].second;
+    const std::size_t n = bWeights.size();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    bPadded = std::move(second.values);
+    bPadded.insert(bPadded.begin(), -kInf);
+    bPadded.insert(bPadded.end(), kPastEnd, kInf);
+    suffixWeight.assign(n + 1, 0.0);
+    for (std::size_t j = n; j-- > 0;) suffixWeight[j] = suffixWeight[j + 1] + bWeights[j];
     double weightA = 0.0;
-    for (const auto& entry : a) weightA += entry.second;
+    for (const double w : aWeights) weightA += w;
     total = weightA * suffixWeight[0];
-}
-
-double ShiftDifferences::CountAtMost(double v) const { return Locate(v, nullptr, nullptr, nullptr).count; }
-
-CountNearValue ShiftDifferences::CountNear(double v) const { return Locate(v, nullptr, nullptr, nullptr); }
-
-// fl(a - b) falls as b grows and rises with a, so for ascending a the b with a - b <= v form a
-// suffix of b that only shrinks: one pointer serves every row, and a row's range, when given,
-// only bounds it. The nearest differences come with the pointer: for row x, x - b[j] is its
-// largest at or below v and x - b[j - 1] its smallest above. Rows past the last with a member at
-// or below v only have larger differences above v. On equal candidates the first row's is kept.
-CountNearValue ShiftDifferences::Locate(double v, const uint32_t* from, const uint32_t* to, uint32_t* cut) const
-{
-    CountNearValue near;
-    const std::size_t n = b.size();
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto [x, w] = a[i];
-        if (from != nullptr) j = std::max<std::size_t>(j, from[i]);
-        const std::size_t end = to != nullptr ? to[i] : n;
-        while (j < end && x - b[j].first > v) ++j;
-        if (cut != nullptr) cut[i] = static_cast<uint32_t>(j);
-        if (j > 0) {
-            const double above = x - b[j - 1].first;
-            if (!near.hasAbove || above < near.above) near.above = above;
-            near.hasAbove = true;
-        }
-        if (j == n) {
-            if (cut != nullptr) std::fill(cut + i, cut + a.size(), static_cast<uint32_t>(n));
-            break;
-        }
-        const double below = x - b[j].first;
-        if (!near.hasBelow || below > near.below) near.below = below;
-        near.hasBelow = true;
-        near.count += w * suffixWeight[j];
-    }
-    return near;
-}
-
-void ShiftDifferences::MembersIn(double lo, double hi, MemberList& out) const { MembersIn(lo, hi, out, nullptr, nullptr); }
-
-// Rows' ranges, when given, bound both pointers: (lo, hi] must lie within their bracket.
-void ShiftDifferences::MembersIn(double lo, double hi, MemberList& out, const uint32_t* from, const uint32_t* to) const
-{
-    std::size_t first = 0;  // first b with x - b <= hi
-    std::size_t last = 0;   // first b with x - b <= lo
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto [x, w] = a[i];
-        if (from != nullptr) first = std::max<std::size_t>(first, from[i]);
-        const std::size_t end = to != nullptr ? to[i] : b.size();
-        while (first < end && x - b[first].first > hi) ++first;
-        last = std::max(last, first);
-        while (last < end && x - b[last].first > lo) ++last;
-        for (std::size_t j = first; j < last; ++j) out.emplace_back(x - b[j].first, w * b[j].second);
-    }
-}
-
-// A uniform sample (by weight) of the differences in the rows' ranges b[atHigh .. atLow), sorted.
-// The draws are sorted, so one pass over the rows places them as it goes.
-std::vector<double> ShiftDifferences::SampleBetween(const Cut& atHigh, const Cut& atLow, std::size_t size,
-                                                    std::mt19937_64& random) const
-{
-    double running = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        running += a[i].second * (suffixWeight[atHigh[i]] - suffixWeight[std::max(atHigh[i], atLow[i])]);
-    std::uniform_real_distribution<double> uniform(0.0, running);
-    std::vector<double> draws(size);
-    for (double& u : draws) u = uniform(random);
-    std::sort(draws.begin(), draws.end());
-    std::vector<double> sample;
-    sample.reserve(size);
-    std::size_t next = 0;
-    double before = 0.0;
-    for (std::size_t row = 0; row < a.size() && next < size; ++row) {
-        const auto [x, w] = a[row];
-        const std::size_t f = atHigh[row];
-        const std::size_t last = std::max<std::size_t>(f, atLow[row]);
-        const double cumulative = before + w * (suffixWeight[f] - suffixWeight[last]);
-        // A draw belongs to the first row whose cumulative weight exceeds it; the last row takes
-        // whatever rounding leaves over.
-        for (; next < size && (draws[next] < cumulative || row + 1 == a.size()); ++next) {
-            // Weight of b[first..j] within the row: suffix[first] - suffix[j + 1], rising with j.
-            const double target = suffixWeight[f] - (draws[next] - before) / w;
-            std::size_t lowIndex = f;
-            std::size_t highIndex = std::max(f, last - 1);
-            while (lowIndex < highIndex) {
-                const std::size_t mid = lowIndex + (highIndex - lowIndex) / 2;
-                if (suffixWeight[mid + 1] < target) highIndex = mid;
-                else lowIndex = mid + 1;
-            }
-            sample.push_back(x - b[lowIndex].first);
-        }
-        before = cumulative;
-    }
-    std::sort(sample.begin(), sample.end());
-    return sample;
-}
-
-// The sample of the differences in (low, high], with the rows' ranges found by two counts.
-std::vector<double> ShiftDifferences::SampleBracket(double low, double high, std::size_t size,
-                                                    std::mt19937_64& random) const
-{
-    Cut atHigh(a.size());
-    Cut atLow(a.size());
-    Locate(high, nullptr, nullptr, atHigh.data());
-    Locate(low, nullptr, nullptr, atLow.data());
-    return SampleBetween(atHigh, atLow, size, random);
+    interleaved = AllFinite() && total < kExactSums && WholeWeights(aWeights) && WholeWeights(bWeights);
 }
 
 double ShiftDifferences::Budget(double budget) const
 {
-    return budget < 0.0 ? static_cast<double>(std::max<std::size_t>(1024, (a.size() + b.size()) / 16)) : budget;
+    return budget < 0.0 ? static_cast<double>(std::max<std::size_t>(1024, (Rows() + Columns()) / 16)) : budget;
 }
 
 // Floyd and Rivest's idea (CACM 18, 1975): a sorted sample of the bracket shows where the k-th
@@ -147,8 +76,8 @@ double ShiftDifferences::KthSmallest(double k, double budget) const
         CutBracket bracket = StartFor(k);
         return KthFinite(k, budget, bracket);
     }
-    double low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
-    double high = a.back().first - b.front().first;
+    double low = std::nextafter(aValues.front() - B()[Columns() - 1], -std::numeric_limits<double>::infinity());
+    double high = aValues.back() - B()[0];
     double countLow = 0.0;
     // No double lies below an overflowed -inf difference: the bracket starts at -inf itself,
     // excluded, with the weight there counted, not taken for none.
@@ -190,23 +119,23 @@ double ShiftDifferences::KthSmallest(double k, double budget) const
 // Every difference finite: no infinity in either group and none made by an overflow.
 bool ShiftDifferences::AllFinite() const
 {
-    return std::isfinite(a.front().first - b.back().first) && std::isfinite(a.back().first - b.front().first);
+    return std::isfinite(aValues.front() - B()[Columns() - 1]) && std::isfinite(aValues.back() - B()[0]);
 }
 
 ShiftDifferences::CutBracket ShiftDifferences::WholeRange() const
 {
     CutBracket bracket;
-    bracket.bounds.low = std::nextafter(a.front().first - b.back().first, -std::numeric_limits<double>::infinity());
-    bracket.bounds.high = a.back().first - b.front().first;
+    bracket.bounds.low = std::nextafter(aValues.front() - B()[Columns() - 1], -std::numeric_limits<double>::infinity());
+    bracket.bounds.high = aValues.back() - B()[0];
     bracket.bounds.countHigh = total;
-    bracket.atHigh.assign(a.size(), 0);
-    bracket.atLow.assign(a.size(), static_cast<uint32_t>(b.size()));
+    bracket.atHigh.assign(Rows(), 0);
+    bracket.atLow.assign(Rows(), static_cast<uint32_t>(Columns()));
     return bracket;
 }
 
 CountNearValue ShiftDifferences::Probe(double v, double kLow, double kHigh, CutBracket& bracket) const
 {
-    bracket.spare.resize(a.size());
+    bracket.spare.resize(Rows());
     const CountNearValue near = Locate(v, bracket.atHigh.data(), bracket.atLow.data(), bracket.spare.data());
     if (near.count >= kHigh) {
         bracket.bounds.Narrow(near, kHigh);
@@ -248,9 +177,17 @@ bool ShiftDifferences::SampleRound(double kLow, double kHigh, CutBracket& bracke
     const double band = bounds.countHigh - bounds.countLow;
     const double lowRank = SampleRank((kLow - bounds.countLow) / band, -1.0);
     const double highRank = SampleRank((kHigh - bounds.countLow) / band, 1.0);
-    const std::vector<double> sample = SampleBetween(bracket.atHigh, bracket.atLow, kSample, random);
-    if (lowRank >= 0.0) Aim(sample[static_cast<std::size_t>(lowRank)], kLow, kHigh, bracket);
-    if (highRank < static_cast<double>(kSample)) Aim(sample[static_cast<std::size_t>(highRank)], kLow, kHigh, bracket);
+    std::vector<double> sample = SampleBetween(bracket.atHigh, bracket.atLow, band, kSample, random);
+    if (sample.size() != kSample) return false;
+    // Only the members at two ranks are read: placed, not sorted.
+    const auto lowAt = sample.begin() + static_cast<std::ptrdiff_t>(std::max(lowRank, 0.0));
+    std::nth_element(sample.begin(), lowAt, sample.end());
+    if (lowRank >= 0.0) Aim(*lowAt, kLow, kHigh, bracket);
+    if (highRank < static_cast<double>(kSample)) {
+        const auto highAt = sample.begin() + static_cast<std::ptrdiff_t>(highRank);
+        std::nth_element(lowAt, highAt, sample.end());
+        Aim(*highAt, kLow, kHigh, bracket);
+    }
     return bounds.countHigh - bounds.countLow <= band / 2.0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FieldMissing.h"
 #include "stattests/GroupIntervals.h"
 #include "stattests/NPARTest.h"
 #include "stattests/TwoGroupCodes.h"
@@ -30,6 +31,11 @@ protected:
     bool FailedAlready();
 
     int64_t WeightOf(const Record& record) const;
+    // The same, of a row read in place.
+    int64_t WeightOf(const double* row) const
+    {
+        return weightIndex >= 0 ? TruncatedWeight(row[static_cast<std::size_t>(weightIndex)]) : 1;
+    }
     double ValueOf(const Record& record) const { return record[static_cast<std::size_t>(variableIndex)]; }
     double GroupValueOf(const Record& record) const { return record[static_cast<std::size_t>(groupIndex)]; }
 

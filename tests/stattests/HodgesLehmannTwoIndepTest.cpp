@@ -6,18 +6,26 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "TwoGroupFixture.h"
 #include "algcore/MCDistFun.h"
+#include "output/ResultTables.h"
 #include "stattests/ShiftDifferences.h"
 
 namespace {
 
 using namespace two_group;
 using Values = ShiftDifferences::Values;
+
+// A named case of two groups.
+struct GroupPair {
+    const char* name;
+    Values a, b;
+};
 
 // Every difference repeated by its weight, sorted: the definition.
 std::vector<double> AllDifferences(const Values& a, const Values& b)
@@ -126,6 +134,76 @@ Values GridValues(std::mt19937& rng, int count, double step, bool weighted)
 
 uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
 
+Values Scaled(Values v, double factor)
+{
+    for (auto& entry : v) entry.second *= factor;
+    return v;
+}
+
+// The count at v by its definition, with the largest difference at or below v and the smallest
+// above it.
+CountNearValue NearByDefinition(const Values& a, const Values& b, double v)
+{
+    CountNearValue near;
+    for (const auto& [x, wx] : a) {
+        for (const auto& [y, wy] : b) {
+            const double d = x - y;
+            if (d <= v) {
+                near.count += wx * wy;
+                if (!near.hasBelow || d > near.below) near.below = d;
+                near.hasBelow = true;
+            } else {
+                if (!near.hasAbove || d < near.above) near.above = d;
+                near.hasAbove = true;
+            }
+        }
+    }
+    return near;
+}
+
+// The count at a value and the differences nearest it, against their definition, at every
+// difference, between neighbouring ones and beyond both ends: rows fewer than the walks, a few
+// more (every walk short, the last one longer), many, whole weights (counted in interleaved walks)
+// and weights that are not whole (counted row after row), -0 beside 0.
+TEST(ShiftDifferences, CountsNameTheNearestDifferencesAsDefined)
+{
+    std::mt19937 rng(29);
+    const std::vector<GroupPair> cases = {
+        {"one row", Values{{0.5, 2.0}}, GridValues(rng, 40, 0.1, true)},
+        {"three rows", Merged({{-1.0, 1.0}, {0.25, 3.0}, {2.0, 1.0}}), GridValues(rng, 30, 0.25, false)},
+        {"a few rows", GridValues(rng, 14, 0.5, true), GridValues(rng, 25, 0.5, true)},
+        {"many rows, whole weights", GridValues(rng, 300, 1e-2, true), GridValues(rng, 200, 1e-2, false)},
+        {"many rows, halves", Scaled(GridValues(rng, 300, 1e-2, false), 0.5), GridValues(rng, 200, 1e-2, true)},
+        {"-0 beside 0", Merged({{-0.0, 2.0}, {1.0, 1.0}, {-3.0, 1.0}, {2.5, 1.0}, {4.0, 2.0}}),
+         Merged({{0.0, 1.0}, {-1.0, 3.0}, {1.0, 2.0}})},
+    };
+    for (const GroupPair& c : cases) {
+        const ShiftDifferences differences(c.a, c.b);
+        std::vector<double> at = AllDifferences(c.a, c.b);
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        const std::size_t distinct = at.size();
+        for (std::size_t i = 0; i + 1 < distinct; ++i) at.push_back((at[i] + at[i + 1]) / 2.0);
+        at.push_back(at.front() - 1.0);
+        at.push_back(at[distinct - 1] + 1.0);
+        at.push_back(0.0);
+        at.push_back(-0.0);
+        for (const double v : at) {
+            const CountNearValue want = NearByDefinition(c.a, c.b, v);
+            const CountNearValue got = differences.CountNear(v);
+            ASSERT_EQ(got.count, want.count) << c.name << " at " << v;
+            ASSERT_EQ(differences.CountAtMost(v), want.count) << c.name << " at " << v;
+            ASSERT_EQ(got.hasBelow, want.hasBelow) << c.name << " at " << v;
+            ASSERT_EQ(got.hasAbove, want.hasAbove) << c.name << " at " << v;
+            if (want.hasBelow) {
+                ASSERT_EQ(got.below, want.below) << c.name << " at " << v;
+            }
+            if (want.hasAbove) {
+                ASSERT_EQ(got.above, want.above) << c.name << " at " << v;
+            }
+        }
+    }
+}
+
 // Counts that name the nearest differences narrow the bracket to the members themselves; the
 // selected member must be the one plain bisection selects, to the bit (no -0 for a zero), on
 // values given to a few decimals (each nominal difference split over adjacent doubles), with
@@ -135,11 +213,7 @@ TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     std::mt19937 rng(5);
-    struct Case {
-        const char* name;
-        Values a, b;
-    };
-    std::vector<Case> cases = {
+    std::vector<GroupPair> cases = {
         {"three decimals", GridValues(rng, 700, 1e-3, false), GridValues(rng, 650, 1e-3, false)},
         {"two decimals, weighted", GridValues(rng, 800, 1e-2, true), GridValues(rng, 500, 1e-2, true)},
         {"one decimal, heavy ties", GridValues(rng, 900, 0.1, true), GridValues(rng, 700, 0.1, false)},
@@ -152,8 +226,11 @@ TEST(ShiftDifferences, NeighbourCountsSelectWhatBisectionSelects)
         {"overflowing both ways", Merged({{-1e308, 1.0}, {1.0, 2.0}, {1e308, 1.0}}),
          Merged({{-1.7e308, 1.0}, {2.5, 1.0}, {1.5e308, 3.0}})},
         {"infinity below", Merged({{-kInf, 2.0}, {0.5, 1.0}}), Merged({{0.0, 1.0}, {1.5, 2.0}})},
+        // Weights that are not whole numbers are counted row after row, not in interleaved walks.
+        {"halves against doubles", Scaled(GridValues(rng, 600, 1e-2, false), 0.5),
+         Scaled(GridValues(rng, 500, 1e-2, false), 2.0)},
     };
-    for (const Case& c : cases) {
+    for (const GroupPair& c : cases) {
         const ShiftDifferences differences(c.a, c.b);
         const std::vector<double> all = AllDifferences(c.a, c.b);
         std::vector<std::size_t> ks = {1, 2, all.size() / 2, all.size() / 2 + 1, all.size() - 1, all.size()};
@@ -207,17 +284,13 @@ TEST(ShiftDifferences, FocusedSelectionsEqualTheSortedDifferences)
 TEST(ShiftDifferences, LargeSelectionsEqualPlainBisection)
 {
     std::mt19937 rng(23);
-    struct Case {
-        const char* name;
-        Values a, b;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<GroupPair> cases = {
         {"six decimals, unit weights", GridValues(rng, 200000, 1e-6, false), GridValues(rng, 200000, 1e-6, false)},
         {"three decimals, weighted", GridValues(rng, 200000, 1e-3, true), GridValues(rng, 150000, 1e-3, true)},
         {"one decimal, weighted, unequal sizes", GridValues(rng, 5000, 0.1, true), GridValues(rng, 200000, 0.1, true)},
         {"one value against many", Values{{0.25, 4.0}}, GridValues(rng, 200000, 1e-4, true)},
     };
-    for (const Case& c : cases) {
+    for (const GroupPair& c : cases) {
         ShiftDifferences differences(c.a, c.b);
         const double m = differences.TotalWeight();
         const double half = std::floor(m / 2.0);
@@ -284,6 +357,48 @@ TEST(HodgesLehmannTwoIndep, EstimateAndIntervalFollowTheDefinitionWithTiesAndWei
     EXPECT_EQ(Number(r, "StatisticsResult/Estimate"), d.estimate);
     EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Lower"), d.lower);
     EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Upper"), d.upper);
+}
+
+// Groups of thousands of records, more distinct values than the lists' first room: ties within a
+// group (large blocks on a coarse grid) and across both, zeros of both signs, with and without
+// weights, records of neither group among them. The pooled tie term by its definition: t^3 - t per value.
+TEST(HodgesLehmannTwoIndep, LargeTiedGroupsFollowTheDefinition)
+{
+    std::mt19937 rng(31);
+    for (const bool weighted : {false, true}) {
+        std::normal_distribution<double> normal(0.0, 1.0);
+        std::uniform_int_distribution<int> weight(1, weighted ? 2 : 1);
+        std::vector<Case> cases;
+        std::map<double, double> pooled;
+        std::vector<std::pair<double, double>> first;
+        std::vector<std::pair<double, double>> second;
+        for (int i = 0; i < 9000; ++i) {
+            const int group = i % 9 == 0 ? 1 : (i % 31 == 0 ? 2 : 0);
+            // Half the first group on a coarse grid (large tie blocks), the rest mostly distinct.
+            const bool coarse = group == 0 && i % 2 == 0;
+            double x = coarse ? std::round(normal(rng) * 2.0) / 2.0 : std::round(normal(rng) * 4000.0) / 2000.0;
+            if (x == 0.0 && i % 2 == 1) x = -0.0;
+            const auto w = static_cast<double>(weight(rng));
+            cases.push_back({x, group, w});
+            if (group == 2) continue;
+            (group == 0 ? first : second).emplace_back(x, w);
+            pooled[x] += w;
+        }
+        double ties = 0.0;
+        double n1 = 0.0;
+        double n2 = 0.0;
+        for (const auto& [x, t] : pooled) ties += t * t * t - t;
+        for (const auto& entry : first) n1 += entry.second;
+        for (const auto& entry : second) n2 += entry.second;
+        GroupRun run(cases, weighted, {"A", "B", "C"});
+        const XMLElement& r = run.RunOne("IHodgesLehmannEstimateGroups", Entry({"A"}, {"B"}));
+        const Definition d = ByDefinition(Merged(first), Merged(second), n1, n2, ties, 0.95);
+        // The document holds 15 significant digits.
+        const auto printed = [](double v) { return std::stod(result_tables::FormatDouble(v)); };
+        EXPECT_EQ(Number(r, "StatisticsResult/Estimate"), printed(d.estimate)) << "weighted " << weighted;
+        EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Lower"), printed(d.lower)) << "weighted " << weighted;
+        EXPECT_EQ(Number(r, "StatisticsResult/Asymptotic/Upper"), printed(d.upper)) << "weighted " << weighted;
+    }
 }
 
 TEST(HodgesLehmannTwoIndep, EvenCountAveragesTheMiddlePair)
