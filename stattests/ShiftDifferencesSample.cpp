@@ -54,6 +54,33 @@ std::size_t FirstBelow(const double* suffix, std::size_t lo, std::size_t hi, dou
     return lo;
 }
 
+// Where a walk adding the rows' weights stands: the row, the last one with any weight, the weight
+// before the row and up to its end.
+struct RowWalk {
+    std::size_t row;
+    std::size_t lastRow;
+    double before;
+    double cumulative;
+};
+
+// Adds the rows' weights from the walk's row on and stops at the first row that takes `draw` (or
+// past the last). Out of line and without a call, so that the running weight stays in a register.
+__attribute__((noinline)) RowWalk WalkToDraw(RowWalk walk, const uint32_t* high, const uint32_t* low,
+                                             const double* w, const double* suffix, std::size_t rows, double draw)
+{
+    double before = walk.before;
+    std::size_t lastRow = walk.lastRow;
+    for (std::size_t row = walk.row; row < rows; ++row) {
+        const std::size_t f = high[row];
+        const double cumulative = before + w[row] * (suffix[f] - suffix[std::max<std::size_t>(f, low[row])]);
+        if (draw < cumulative) [[unlikely]]
+            return {row, lastRow, before, cumulative};
+        lastRow = cumulative > before ? row : lastRow;
+        before = cumulative;
+    }
+    return {rows, lastRow, before, before};
+}
+
 // Rows' ranges wider than this on average are searched in the order of the draws' targets.
 constexpr double kWideRows = 64.0;
 
@@ -73,20 +100,22 @@ std::vector<double> ShiftDifferences::SampleBetween(const Cut& atHigh, const Cut
     std::vector<Draw> noted;
     noted.reserve(size);
     AscendingDraws draws(band, size, random);
+    const uint32_t* high = atHigh.data();
+    const uint32_t* low = atLow.data();
+    const std::size_t rows = Rows();
     double draw = draws.Next();
-    double before = 0.0;
-    std::size_t lastRow = Rows();
-    for (std::size_t row = 0; row < Rows(); ++row) {
-        const std::size_t f = atHigh[row];
-        const std::size_t last = std::max<std::size_t>(f, atLow[row]);
-        const double cumulative = before + w[row] * (suffix[f] - suffix[last]);
-        if (draw < cumulative) [[unlikely]] {
-            for (; draw < cumulative; draw = draws.Next())
-                noted.push_back({row, f, last, suffix[f] - (draw - before) / w[row]});
-        }
-        lastRow = cumulative > before ? row : lastRow;
-        before = cumulative;
+    RowWalk walk{0, rows, 0.0, 0.0};
+    for (walk.row = 0; walk.row < rows; ++walk.row) {
+        walk = WalkToDraw(walk, high, low, w, suffix, rows, draw);
+        if (walk.row == rows) break;
+        const std::size_t f = high[walk.row];
+        const std::size_t last = std::max<std::size_t>(f, low[walk.row]);
+        for (; draw < walk.cumulative; draw = draws.Next())
+            noted.push_back({walk.row, f, last, suffix[f] - (draw - walk.before) / w[walk.row]});
+        walk.lastRow = walk.row;
+        walk.before = walk.cumulative;
     }
+    std::size_t lastRow = walk.lastRow;
     for (; lastRow < Rows() && noted.size() < size; draw = draws.Next()) {
         const std::size_t f = atHigh[lastRow];
         const std::size_t last = std::max<std::size_t>(f, atLow[lastRow]);
