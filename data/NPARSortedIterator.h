@@ -18,6 +18,9 @@ public:
     NPARSortedIterator(std::unique_ptr<double[]> rows, int64_t count, std::size_t width);
     // Reads the rows of `store` at the positions of `order`, in that order.
     NPARSortedIterator(const InitialDataReader* store, std::vector<uint32_t> order);
+    // The rows ascend in `field` (the sort key).
+    void SetAscendingField(int64_t field) { keyField = field; }
+    int64_t AscendingField() const override { return keyField; }
 
     bool HasMore() override { return position < count; }
     const Record* Next() override;
@@ -42,5 +45,6 @@ private:
     int64_t count;
     std::size_t width;
     int64_t position = 0;
+    int64_t keyField = -1;
     Record current;
 };

@@ -33,11 +33,15 @@ MCStatus SortCache::Build() {
 // that a run over many fields costs a permutation per key rather than a copy of the store each.
 std::unique_ptr<NPARSortedIterator> SortCache::Sort(const InitialDataReader* store, int32_t field) {
     if (store == nullptr || store->GetCount() == 0) return std::make_unique<NPARSortedIterator>(nullptr, 0, 0);
+    std::unique_ptr<NPARSortedIterator> view;
     if (!rowsCopied) {
         rowsCopied = true;
-        return std::make_unique<NPARSortedIterator>(SortedRows(*store, field), store->GetCount(), store->GetWidth());
+        view = std::make_unique<NPARSortedIterator>(SortedRows(*store, field), store->GetCount(), store->GetWidth());
+    } else {
+        view = std::make_unique<NPARSortedIterator>(store, AscendingOrder(*store, field));
     }
-    return std::make_unique<NPARSortedIterator>(store, AscendingOrder(*store, field));
+    view->SetAscendingField(field);
+    return view;
 }
 
 NPARSortedIterator* SortCache::Lookup(int32_t field) {

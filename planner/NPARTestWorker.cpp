@@ -166,13 +166,14 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
                                      CancelCheck& cancelled) {
     RecordRun run;
     Record record;
+    const int64_t ascending = source.AscendingField();
     while (source.HasMore()) {
         if (cancelled()) break;
         if (source.NextRun(run, kFeedRun) == 0) break;
         ChecksWithin(run.width);
         std::size_t start = 0;
         while (start < run.count) {
-            const std::size_t end = feedsRuns ? CleanEnd(run, start) : start;
+            const std::size_t end = feedsRuns ? CleanEnd(run, start, ascending) : start;
             if (end > start) {
                 const MCStatus status = FeedRun(RecordRun{run.Row(start), run.width, end - start}, entries);
                 if (StopsRun(status)) return status;
@@ -187,29 +188,61 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
     return MCStatus();
 }
 
-// The first record of the run at or after `start` with a missing value in a checked field. Blocks
-// of records are looked at whole, a comparison per record and field with no branch on it, since
-// a block without a missing value is the usual case; a block with one is then searched.
-std::size_t NPARTestWorker::CleanEnd(const RecordRun& run, std::size_t start) const {
+namespace {
+
+// In records ascending in the check's field, the values equal to its missing value are one
+// stretch, after every smaller value and before the larger ones and NaN: bisection finds it.
+std::size_t FirstMissingAscending(const RecordRun& run, std::size_t start, const MissingCheck& check) {
+    std::size_t low = start;
+    std::size_t high = run.count;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (run.Row(mid)[check.index] < check.code) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low < run.count && run.Row(low)[check.index] == check.code ? low : run.count;
+}
+
+}  // namespace
+
+// Blocks of records are looked at whole, a comparison per record and field with no branch on it,
+// since a block without a missing value is the usual case; a block with one is then searched. A
+// check of the field the records ascend in needs no look at each record.
+std::size_t NPARTestWorker::CleanEnd(const RecordRun& run, std::size_t start, int64_t ascending) const {
     constexpr std::size_t kBlock = 64;
-    if (runChecks.empty()) return run.count;
+    std::size_t stop = run.count;
+    bool scanned = false;
+    for (const MissingCheck& check : runChecks) {
+        if (static_cast<int64_t>(check.index) == ascending) {
+            stop = std::min(stop, FirstMissingAscending(run, start, check));
+        } else {
+            scanned = true;
+        }
+    }
+    if (!scanned) return stop;
+    const auto missingAt = [ascending](const double* row, const MissingCheck& check) {
+        return static_cast<int64_t>(check.index) != ascending && row[check.index] == check.code;
+    };
     std::size_t first = start;
-    for (; first < run.count; first += kBlock) {
-        const std::size_t end = std::min(first + kBlock, run.count);
+    for (; first < stop; first += kBlock) {
+        const std::size_t end = std::min(first + kBlock, stop);
         bool any = false;
         for (const MissingCheck& check : runChecks) {
-            const double* value = run.Row(first) + check.index;
-            for (std::size_t i = first; i < end; ++i, value += run.width) any |= *value == check.code;
+            const double* row = run.Row(first);
+            for (std::size_t i = first; i < end; ++i, row += run.width) any |= missingAt(row, check);
         }
         if (any) break;
     }
-    for (; first < run.count; ++first) {
+    for (; first < stop; ++first) {
         const double* row = run.Row(first);
         for (const MissingCheck& check : runChecks) {
-            if (row[check.index] == check.code) return first;
+            if (missingAt(row, check)) return first;
         }
     }
-    return run.count;
+    return stop;
 }
 
 MCStatus NPARTestWorker::FeedRun(const RecordRun& run, std::vector<CycleEntry>& entries) {

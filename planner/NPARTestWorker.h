@@ -60,7 +60,9 @@ private:
     MCStatus FeedRecords(MultiPassRecordIter& source, std::vector<CycleEntry>& entries,
                          CancelCheck& cancelled);
     void ChecksWithin(std::size_t width);
-    std::size_t CleanEnd(const RecordRun& run, std::size_t start) const;
+    // The first record of the run at or after `start` with a missing value in a checked field
+    // (run.count when none). `ascending`: the field the records ascend in, or -1.
+    std::size_t CleanEnd(const RecordRun& run, std::size_t start, int64_t ascending) const;
     MCStatus FeedRun(const RecordRun& run, std::vector<CycleEntry>& entries);
     // One record to the tests it does not block: one with a missing value among the checked
     // fields, or any record when runs are not fed. Inlined into the loop over a run's records.

@@ -28,6 +28,9 @@ public:
     // 0 while records remain, 1 after the end was passed.
     virtual int32_t GetState() = 0;
 
+    // The field the records come in ascending order of (-0 and 0 alike, NaN last), or -1. A
+    // reader may then find where a value lies in a run by bisection instead of a scan.
+    virtual int64_t AscendingField() const { return -1; }
     // Up to `max` (at least 1) next records at once: the records, in the order, that as many
     // calls of Next would give, counted and checked alike. Returns run.count, 0 when exhausted;
     // the rows stay valid until the next call. Readers of many records use it to pay the call

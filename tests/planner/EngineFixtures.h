@@ -35,6 +35,7 @@ public:
         return &current_;
     }
     int32_t GetState() override { return next_ >= rows_.size() ? 1 : 0; }
+    int64_t AscendingField() const override { return ascendingField; }
     int32_t Reset() override {
         next_ = 0;
         ++resets;
@@ -72,6 +73,7 @@ public:
     std::size_t maxRun = 0;
     bool keep = false;
     std::size_t partRows = 0;
+    int64_t ascendingField = -1;  // claimed, not checked: the rows must ascend in it
     int64_t reads = 0;
     int64_t resets = 0;
     int64_t runs = 0;

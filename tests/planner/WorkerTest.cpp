@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "planner/CancelCheck.h"
 #include "planner/EngineFixtures.h"
 #include "planner/FakeTest.h"
@@ -164,6 +167,48 @@ TEST(NPARTestWorker, HandsOverWholeTheStretchesOfARunWithoutAMissingValue) {
     ASSERT_TRUE(oneByOne.Run().IsOK());
     EXPECT_TRUE(oneByOne.logs[0].runSizes.empty());
     EXPECT_EQ(oneByOne.logs[0].firstValuesPerCycle[0].size(), kRows.size());
+}
+
+// Records ascending in a field are searched for its missing value by bisection: the tests must
+// get the stretches and the single records that a scan of every record gives, wherever the
+// missing values of that field and of another field lie.
+TEST(NPARTestWorker, RecordsAscendingInAFieldAreSplitAsAScanSplitsThem) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<std::vector<double>>> tables = {
+        {{-inf, 0.0, 0.0}, {kSysmis, 1.0, 0.0}, {kSysmis, 2.0, 0.0}, {-1.0, -1.0, 0.0}, {0.0, 1.0, 0.0}, {2.0, 0.0, 0.0}, {nan, 1.0, 0.0}},
+        {{kSysmis, 0.0, 0.0}, {kSysmis, -1.0, 0.0}},
+        {{-0.0, 0.0, 0.0}, {0.0, -1.0, 0.0}, {1.0, 2.0, 0.0}, {1.0, 0.0, 0.0}, {3.0, -1.0, 0.0}},
+        {{1.0, 0.0, 0.0}, {2.0, 1.0, 0.0}, {5.0, 2.0, 0.0}},
+    };
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (const bool analysisByAnalysis : {true, false}) {
+            for (const std::size_t maxRun : {2, 100}) {
+                std::vector<FakeTestLog> logs[2];
+                for (const int64_t ascending : {-1, 0}) {
+                    WorkerRun run(tables[t], analysisByAnalysis, {{.fields = {0}}, {.fields = {0, 1}}, {.fields = {}}});
+                    run.source.maxRun = maxRun;
+                    run.source.ascendingField = ascending;
+                    ASSERT_TRUE(run.Run().IsOK());
+                    logs[ascending + 1] = run.logs;
+                }
+                for (std::size_t test = 0; test < 3; ++test) {
+                    const std::string where = "table " + std::to_string(t) + (analysisByAnalysis ? "" : " listwise") +
+                                              " runs of " + std::to_string(maxRun) + " test " + std::to_string(test);
+                    EXPECT_EQ(logs[1][test].runSizes, logs[0][test].runSizes) << where;
+                    ASSERT_EQ(logs[1][test].firstValuesPerCycle.size(), logs[0][test].firstValuesPerCycle.size()) << where;
+                    for (std::size_t cycle = 0; cycle < logs[0][test].firstValuesPerCycle.size(); ++cycle) {
+                        const auto& got = logs[1][test].firstValuesPerCycle[cycle];
+                        const auto& want = logs[0][test].firstValuesPerCycle[cycle];
+                        ASSERT_EQ(got.size(), want.size()) << where;
+                        for (std::size_t i = 0; i < got.size(); ++i) {
+                            EXPECT_TRUE(got[i] == want[i] || (std::isnan(got[i]) && std::isnan(want[i]))) << where << " value " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(NPARTestWorker, AnErrorWithinARunDeactivatesTheTestFromThatRecord) {
