@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "algcore/MCDistFun.h"
@@ -75,61 +76,100 @@ void NPARHodgesLehmannTwoIndep::CloseTieBlock()
     }
 }
 
-// Half the records tie the one before, in no pattern a branch could follow: the tie term takes
-// a block's t^3 - t when the block closes (0 for a block of one), times 0 otherwise, and the
-// choices are made by arithmetic rather than branches.
-void NPARHodgesLehmannTwoIndep::Add(double x, int32_t group, int64_t w)
+// A record is a run of one.
+MCStatus NPARHodgesLehmannTwoIndep::ProcessRecord(const Record* record)
 {
-    if (group > 1 || w <= 0)
-        return;
-    n[group] += w;
-    Append(group, x, static_cast<double>(w));
-    const bool opens = block.Opens(x);
-    const auto t = static_cast<double>(blockSize);
-    tieTerm += (t * t * t - t) * static_cast<double>(opens);
-    blockSize = w + (blockSize & -static_cast<int64_t>(!opens));
+    return ProcessRun(RecordRun{record->Data(), record->Size(), 1});
 }
 
-// The entry written is the last one when it holds x (its value, of either zero's sign, kept),
-// else the next, which is still 0; the lists grow a slice at a time.
-void NPARHodgesLehmannTwoIndep::Append(int32_t group, double x, double w)
+namespace {
+
+// `ifTrue` or `ifFalse` by masking their bits: no branch, whatever the compiler would make of a
+// choice between doubles.
+inline double Pick(bool which, double ifTrue, double ifFalse)
 {
-    ShiftDifferences::Group& list = values[group];
-    std::size_t& size = used[group];
-    if (size == list.values.size()) [[unlikely]] {
-        const std::size_t room = size + std::max<std::size_t>(1024, size / 8);
+    const uint64_t mask = -static_cast<uint64_t>(which);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(ifTrue) & mask) | (std::bit_cast<uint64_t>(ifFalse) & ~mask));
+}
+
+// A group's list as a run fills it: where it ends, and its last entry's value and weight (NaN,
+// which equals nothing, when it has none).
+struct ListEnd {
+    double* values;
+    double* weights;
+    std::size_t size;
+    double last;
+    double lastWeight;
+};
+
+ListEnd EndOf(ShiftDifferences::Group& list, std::size_t size)
+{
+    const bool empty = size == 0;
+    return {list.values.data(), list.weights.data(), size,
+            empty ? std::numeric_limits<double>::quiet_NaN() : list.values[size - 1],
+            empty ? 0.0 : list.weights[size - 1]};
+}
+
+}  // namespace
+
+void NPARHodgesLehmannTwoIndep::MakeRoom(std::size_t records)
+{
+    for (std::size_t g = 0; g < 2; ++g) {
+        ShiftDifferences::Group& list = values[g];
+        if (used[g] + records <= list.values.size()) continue;
+        const std::size_t room = std::max(used[g] + records, list.values.size() + std::max<std::size_t>(1024, used[g] / 8));
         list.values.resize(room);
         list.weights.resize(room);
     }
-    double* value = list.values.data();
-    const bool same = (size != 0) & (value[size - (size != 0)] == x);
-    const std::size_t at = size - static_cast<std::size_t>(same);
-    const uint64_t keep = -static_cast<uint64_t>(same);
-    value[at] = std::bit_cast<double>((std::bit_cast<uint64_t>(value[at]) & keep) | (std::bit_cast<uint64_t>(x) & ~keep));
-    list.weights[at] += w;
-    size = at + 1;
 }
 
-MCStatus NPARHodgesLehmannTwoIndep::ProcessRecord(const Record* record)
-{
-    if (Failed())
-        return status;
-    const int32_t group = TakeGroup(*record);
-    Add(ValueOf(*record), group, WeightOf(*record));
-    return status;
-}
-
-// The rows read in place: no group distributions to feed, so a row is its three fields.
+// The rows read in place (no group distributions to feed). The records of the two groups
+// interleave at random and half of them tie the one before, in no pattern a branch could follow:
+// an entry is written at the list's end, or over its last entry when that holds x (its value, of
+// either zero's sign, kept, and the weights added), chosen by arithmetic; the tie term takes a
+// block's t^3 - t when the block closes (0 for a block of one), times 0 otherwise.
 MCStatus NPARHodgesLehmannTwoIndep::ProcessRun(const RecordRun& run)
 {
     if (Failed())
         return status;
+    MakeRoom(run.count);
     const auto value = static_cast<std::size_t>(variableIndex);
     const auto grouping = static_cast<std::size_t>(groupIndex);
+    ListEnd ends[2] = {EndOf(values[0], used[0]), EndOf(values[1], used[1])};
+    int64_t count[2] = {n[0], n[1]};
+    tie_rule::GroupOpener opener = block;
+    int64_t size = blockSize;
+    double ties = tieTerm;
     for (std::size_t i = 0; i < run.count; ++i) {
         const double* row = run.Row(i);
-        Add(row[value], groups.GroupOf(row[grouping]), WeightOf(row));
+        const int32_t group = groups.GroupOf(row[grouping]);
+        const int64_t w = WeightOf(row);
+        if (group > 1 || w <= 0)
+            continue;
+        const double x = row[value];
+        count[group] += w;
+        ListEnd& end = ends[group];
+        const bool same = x == end.last;
+        const std::size_t at = end.size - static_cast<std::size_t>(same);
+        const double stored = Pick(same, end.last, x);
+        const double weight = Pick(same, end.lastWeight, 0.0) + static_cast<double>(w);
+        end.values[at] = stored;
+        end.weights[at] = weight;
+        end.size = at + 1;
+        end.last = stored;
+        end.lastWeight = weight;
+        const bool opens = opener.Opens(x);
+        const auto t = static_cast<double>(size);
+        ties += (t * t * t - t) * static_cast<double>(opens);
+        size = w + (size & -static_cast<int64_t>(!opens));
     }
+    used[0] = ends[0].size;
+    used[1] = ends[1].size;
+    n[0] = count[0];
+    n[1] = count[1];
+    block = opener;
+    blockSize = size;
+    tieTerm = ties;
     return status;
 }
 

@@ -34,10 +34,8 @@ private:
     bool ChooseGroups();
     // Room for each group's values: its number of records, when the records count one each.
     void ReserveLists();
-    // One record's value, group (2: neither) and weight.
-    void Add(double x, int32_t group, int64_t w);
-    // Appends x to a group's list, or adds its weight to the last entry when that holds x.
-    void Append(int32_t group, double x, double w);
+    // Room in both lists for this many more records.
+    void MakeRoom(std::size_t records);
     void CloseTieBlock();
     void Compute();
 
