@@ -20,16 +20,21 @@ std::string UnusedMark(std::string_view text) {
     }
 }
 
-// Cuts the long rows of the table whose content is text[from, to).
-void CutTable(std::string_view text, std::size_t from, std::size_t to, std::size_t minLength,
-              std::vector<std::pair<std::size_t, std::size_t>>& spans) {
-    for (std::size_t row = text.find(kRowStart, from); row < to; row = text.find(kRowStart, row)) {
-        const std::size_t start = row + kRowStart.size();
-        const std::size_t end = text.find(kRowEnd, start);
-        if (end > to) return;
-        if (end - start >= minLength && WritesAsItself(text.substr(start, end - start))) spans.emplace_back(start, end);
-        row = end;
+// Cuts the long rows of the table whose content starts at `from`, reading each character once;
+// returns where the table ends, or npos.
+std::size_t CutTable(std::string_view text, std::size_t from, std::size_t minLength,
+                     std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+    std::size_t at = text.find('<', from);
+    while (at != std::string_view::npos && text.compare(at, kTableEnd.size(), kTableEnd) != 0) {
+        const std::size_t next = text.find('<', at + 1);
+        if (next != std::string_view::npos && text.compare(at, kRowStart.size(), kRowStart) == 0 &&
+            text.compare(next, kRowEnd.size(), kRowEnd) == 0) {
+            const std::size_t start = at + kRowStart.size();
+            if (next - start >= minLength && WritesAsItself(text.substr(start, next - start))) spans.emplace_back(start, next);
+        }
+        at = next;
     }
+    return at;
 }
 
 }  // namespace
@@ -37,11 +42,8 @@ void CutTable(std::string_view text, std::size_t from, std::size_t to, std::size
 CutRows CutLongRows(std::string_view text, std::size_t minLength) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (std::size_t table = text.find(kTableStart); table != std::string_view::npos; table = text.find(kTableStart, table)) {
-        const std::size_t content = table + kTableStart.size();
-        const std::size_t end = text.find(kTableEnd, content);
-        if (end == std::string_view::npos) break;
-        CutTable(text, content, end, minLength, spans);
-        table = end;
+        table = CutTable(text, table + kTableStart.size(), minLength, spans);
+        if (table == std::string_view::npos) break;
     }
     CutRows cut;
     if (spans.empty()) return cut;

@@ -2,25 +2,40 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "algcore/NumberText.h"
 
 namespace result_tables {
 
+namespace {
+
 // A number the document cannot carry (an overflow, a failed computation) is written missing:
 // "inf" or "nan" would be read back as text, or refused, by every consumer of the document.
-void AppendDouble(std::string& out, double value) {
+std::size_t DoubleText(double value, char (&buffer)[kGeneral15Size]) {
+    constexpr std::string_view kMissing = "__MISSING__";
     if (!std::isfinite(value)) {
-        out += "__MISSING__";
-        return;
+        std::memcpy(buffer, kMissing.data(), kMissing.size());
+        return kMissing.size();
     }
+    return FormatGeneral15(value, buffer);
+}
+
+std::size_t IntegerText(int64_t value, char (&buffer)[kGeneral15Size]) {
+    return static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+}
+
+}  // namespace
+
+void AppendDouble(std::string& out, double value) {
     char buffer[kGeneral15Size];
-    out.append(buffer, FormatGeneral15(value, buffer));
+    out.append(buffer, DoubleText(value, buffer));
 }
 
 void AppendInteger(std::string& out, int64_t value) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    char buffer[kGeneral15Size];
+    out.append(buffer, IntegerText(value, buffer));
 }
 
 std::string FormatDouble(double value) {
@@ -38,15 +53,23 @@ RowText& RowText::Add(const std::string& cell) {
     text_ += cell;
     return *this;
 }
-// Long rows (a value per distinct value of a field) are formatted straight into the row.
+// Long rows (a value per distinct value of a field) are formatted straight into the row, each
+// cell appended with its separator at once: such a row is millions of cells.
+void RowText::AppendCell(const char (&text)[kGeneral15Size], std::size_t length) {
+    char cell[1 + kGeneral15Size];
+    cell[0] = ';';
+    std::memcpy(cell + 1, text, sizeof text);
+    const std::size_t first = cells_++ == 0 ? 1 : 0;
+    text_.append(cell + first, 1 + length - first);
+}
 RowText& RowText::AddDouble(double value) {
-    Separate();
-    AppendDouble(text_, value);
+    char buffer[kGeneral15Size];
+    AppendCell(buffer, DoubleText(value, buffer));
     return *this;
 }
 RowText& RowText::AddInteger(int64_t value) {
-    Separate();
-    AppendInteger(text_, value);
+    char buffer[kGeneral15Size];
+    AppendCell(buffer, IntegerText(value, buffer));
     return *this;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "algcore/NumberText.h"
 #include "algcore/XMLElement.h"
 #include "data/DescriptiveTypes.h"
 #include "stattests/TestMessage.h"
@@ -40,6 +41,7 @@ public:
 
 private:
     void Separate();
+    void AppendCell(const char (&text)[kGeneral15Size], std::size_t length);
 
     std::string text_;
     std::size_t cells_ = 0;
