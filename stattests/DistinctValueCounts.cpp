@@ -4,7 +4,7 @@
 #include "data/OrderedKey.h"
 #include "stattests/RadixSort.h"
 
-void DistinctValueCounts::Finish()
+void DistinctValueCounts::Finish(SortRoom& room)
 {
     next_ = 0;
     if (weighted_) {
@@ -13,9 +13,31 @@ void DistinctValueCounts::Finish()
         return;
     }
     size_ = values_.size();
-    sorted_ = key_sort::SortedValues(size_, [this](auto visit) {
+    if (room.size >= size_) {
+        sorted_ = std::move(room.values);
+        sortedRoom_ = std::exchange(room.size, 0);
+    } else {
+        sorted_ = std::make_unique_for_overwrite<double[]>(size_);
+        sortedRoom_ = size_;
+    }
+    const auto forEachKey = [this](auto visit) {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
+    };
+    key_sort::TopCounts top;
+    top.Read(forEachKey);
+    key_sort::SortInto(key_sort::KeyView{sorted_.get()}, size_, top, [&forEachKey](auto visit) {
+        forEachKey([&visit](uint64_t key) { visit(key, key); });
     });
     std::vector<double>().swap(values_);
+}
+
+void DistinctValueCounts::ReleaseInto(SortRoom& room)
+{
+    if (sorted_ && sortedRoom_ > room.size) {
+        room.values = std::move(sorted_);
+        room.size = sortedRoom_;
+    }
+    sorted_.reset();
+    size_ = next_ = sortedRoom_ = 0;
 }

@@ -33,8 +33,18 @@ public:
             values_.reserve(count);
     }
 
-    // Sorts what was collected; Next then gives the distinct values.
-    void Finish();
+    // Room for sorted values, handed from one field to the next: a field sorts into the pages of
+    // the sorted values of the field before it rather than into fresh ones.
+    struct SortRoom {
+        std::unique_ptr<double[]> values;
+        std::size_t size = 0;
+    };
+
+    // Sorts what was collected, into `room` when it is large enough; Next then gives the
+    // distinct values.
+    void Finish(SortRoom& room);
+    // Hands the sorted values on as room for the next field, once they have been read.
+    void ReleaseInto(SortRoom& room);
 
     // The next distinct value ascending with its summed weight; false after the last. Equal
     // values form one entry (-0 and 0 too, written -0 if any of them is, whichever order the
@@ -64,6 +74,7 @@ private:
     std::vector<double> values_;                   // without a weight field, every weight is 1
     std::vector<std::pair<double, double>> pairs_;  // (value, weight); weights are whole and below 2^31
     std::unique_ptr<double[]> sorted_;              // the values ascending, once finished
+    std::size_t sortedRoom_ = 0;                    // how many values sorted_ has room for
     std::size_t size_ = 0;
     std::size_t next_ = 0;
 };

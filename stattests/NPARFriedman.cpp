@@ -148,9 +148,9 @@ namespace {
 
 // The value table's rows, formatted as the sorted values are read: the distinct values are
 // never held as a list.
-result_tables::IntervalRows ValueRows(DistinctValueCounts& values)
+result_tables::IntervalRows ValueRows(DistinctValueCounts& values, DistinctValueCounts::SortRoom& room)
 {
-    values.Finish();
+    values.Finish(room);
     result_tables::IntervalRows rows;
     rows.Reserve(values.Collected());
     int64_t count = 0;
@@ -172,8 +172,10 @@ void NPARFriedman::EndMainPass()
     statistic = main.Statistic();
     pValue = main.Significance();
     valueRows.clear();
+    DistinctValueCounts::SortRoom room;
     for (DistinctValueCounts& values : fieldValues) {
-        valueRows.push_back(ValueRows(values));
+        valueRows.push_back(ValueRows(values, room));
+        values.ReleaseInto(room);
         values = DistinctValueCounts();
     }
     fieldValues.clear();

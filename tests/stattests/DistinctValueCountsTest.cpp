@@ -41,16 +41,22 @@ IntervalList Tally(const std::vector<Entry>& entries)
     return list;
 }
 
-// Every entry the counts give after Finish.
-IntervalList Read(DistinctValueCounts& counts)
+// Every entry the counts give after Finish, with room that fields before left.
+IntervalList Read(DistinctValueCounts& counts, DistinctValueCounts::SortRoom& room)
 {
-    counts.Finish();
+    counts.Finish(room);
     IntervalList list;
     int64_t count = 0;
     double value = 0.0;
     while (counts.Next(count, value))
         list.emplace_back(count, value);
     return list;
+}
+
+IntervalList Read(DistinctValueCounts& counts)
+{
+    DistinctValueCounts::SortRoom room;
+    return Read(counts, room);
 }
 
 std::vector<Entry> Sample(std::size_t n, bool weighted, uint64_t seed)
@@ -99,6 +105,23 @@ TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
             SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : ""));
             ExpectSame(Tally(entries), Read(counts));
         }
+    }
+}
+
+// Fields finished one after another sort into the room the one before left, larger or smaller
+// than they need; what the room held before must not show.
+TEST(DistinctValueCountsTest, FieldsSharingSortRoomCountAsAlone)
+{
+    DistinctValueCounts::SortRoom room;
+    uint64_t seed = 40;
+    for (std::size_t n : {200000, 5000, 8000, 70000, 600, 300000, 1, 300000}) {
+        const std::vector<Entry> entries = Sample(n, false, ++seed);
+        DistinctValueCounts counts;
+        for (const Entry& e : entries)
+            counts.Add(e.value, e.weight);
+        SCOPED_TRACE(::testing::Message() << "n " << n);
+        ExpectSame(Tally(entries), Read(counts, room));
+        counts.ReleaseInto(room);
     }
 }
 
