@@ -294,16 +294,14 @@ void SortInto(const View& data, std::size_t n, const TopCounts& top, ForEachItem
 }
 
 // Sorts the n keys that `forEachKey(visit)` passes to `visit` (the same keys in the same order
-// on every call) and returns their values ascending.
+// on every call) and writes their values ascending into `values` (room for n).
 template <class ForEachKey>
-std::unique_ptr<double[]> SortedValues(std::size_t n, ForEachKey forEachKey) {
-    auto values = std::make_unique_for_overwrite<double[]>(n);
+void SortValuesInto(double* values, std::size_t n, ForEachKey forEachKey) {
     TopCounts top;
     top.Read(forEachKey);
-    SortInto(KeyView{values.get()}, n, top, [&forEachKey](auto visit) {
+    SortInto(KeyView{values}, n, top, [&forEachKey](auto visit) {
         forEachKey([&visit](uint64_t key) { visit(key, key); });
     });
-    return values;
 }
 
 }  // namespace key_sort

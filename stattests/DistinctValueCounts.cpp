@@ -20,14 +20,9 @@ void DistinctValueCounts::Finish(SortRoom& room)
         sorted_ = std::make_unique_for_overwrite<double[]>(size_);
         sortedRoom_ = size_;
     }
-    const auto forEachKey = [this](auto visit) {
+    key_sort::SortValuesInto(sorted_.get(), size_, [this](auto visit) {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
-    };
-    key_sort::TopCounts top;
-    top.Read(forEachKey);
-    key_sort::SortInto(key_sort::KeyView{sorted_.get()}, size_, top, [&forEachKey](auto visit) {
-        forEachKey([&visit](uint64_t key) { visit(key, key); });
     });
     std::vector<double>().swap(values_);
 }

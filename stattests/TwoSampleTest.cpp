@@ -35,11 +35,6 @@ bool TwoSampleTest::FailedAlready()
     return true;
 }
 
-int64_t TwoSampleTest::WeightOf(const Record& record) const
-{
-    return weightIndex >= 0 ? TruncatedWeight(record[static_cast<std::size_t>(weightIndex)]) : 1;
-}
-
 void TwoSampleTest::StartIntervals()
 {
     for (auto& group : intervals)

@@ -30,12 +30,12 @@ protected:
     // are read all the same, so that the result still names the fields.
     bool FailedAlready();
 
-    int64_t WeightOf(const Record& record) const;
-    // The same, of a row read in place.
+    // The record's truncated weight, 1 without a weight field; of a row read in place too.
     int64_t WeightOf(const double* row) const
     {
         return weightIndex >= 0 ? TruncatedWeight(row[static_cast<std::size_t>(weightIndex)]) : 1;
     }
+    int64_t WeightOf(const Record& record) const { return WeightOf(record.Data()); }
     double ValueOf(const Record& record) const { return record[static_cast<std::size_t>(variableIndex)]; }
     double GroupValueOf(const Record& record) const { return record[static_cast<std::size_t>(groupIndex)]; }
 

@@ -55,6 +55,12 @@ inline bool Exponent(const char* at, const char* end, int& q) {
     return true;
 }
 
+// [-]w x 10^q in the one correctly rounded operation (|q| <= kMaxExponent, w <= kMaxSignificand).
+inline double Scaled(std::uint64_t w, int q, bool negative) {
+    const double value = q < 0 ? static_cast<double>(w) / kPowersOfTen[-q] : static_cast<double>(w) * kPowersOfTen[q];
+    return negative ? -value : value;
+}
+
 inline constexpr std::uint64_t kIntegerPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Eight bytes from `at` with each digit turned into its value (other bytes into other values).
@@ -104,8 +110,7 @@ inline bool ReadCommonShape(const char* at, const char* end, char mark, double& 
         w = w * kIntegerPowers[fractionDigits] + DigitsValue(fraction, fractionDigits);
         q = -static_cast<int>(fractionDigits);
     }
-    const double value = q < 0 ? static_cast<double>(w) / kPowersOfTen[-q] : static_cast<double>(w) * kPowersOfTen[q];
-    out = negative ? -value : value;
+    out = Scaled(w, q, negative);
     return true;
 }
 
@@ -137,8 +142,7 @@ inline bool ReadShortDecimal(std::string_view text, char decimal, double& out, c
         q = -static_cast<int>(at - fraction);
     }
     if (digits > kMaxDigits || w > kMaxSignificand || !Exponent(at, end, q) || q < -kMaxExponent || q > kMaxExponent) return false;
-    const double value = q < 0 ? static_cast<double>(w) / kPowersOfTen[-q] : static_cast<double>(w) * kPowersOfTen[q];
-    out = negative ? -value : value;
+    out = Scaled(w, q, negative);
     return true;
 }
 
