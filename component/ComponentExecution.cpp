@@ -85,19 +85,31 @@ uint32_t NPARComponentBuilder::ExecutePlanner(int32_t* status) {
 
 uint32_t NPARComponentBuilder::WriteAndStore(int32_t* status) {
     HostInformation info;
-    bool haveInfo = GetHostInformation(info) == 0;
+    const HostInformation* header = GetHostInformation(info) == 0 ? &info : nullptr;
+    // The long rows of value tables are set aside rather than written into the planner's text;
+    // the planner's results, which hold them, are kept until the document is assembled.
+    LongTextAside aside(kLongRow, AsideMark());
     std::ostringstream text;
-    MCStatus written = planner_->WriteResults(text, haveInfo ? &info : nullptr);
+    if (GetHostHelper() != nullptr) LongTextAside::Attach(text, &aside);
+    MCStatus written = planner_->WriteResults(text, header);
     if (uint32_t result = ReportStatus(written, status)) return result;
     if (written.IsError()) return kExecutionFailed;
-    // The planner's work ends with its document: its result tables are released before the
-    // stored document is assembled, which for a field of many categories is the largest step.
+    std::string document = AssembleDocument(std::move(text).str(), aside, header);
     planner_.reset();
-    return StoreResult(AssembleDocument(std::move(text).str()), "StatXML", "application/vnd.qorv.stat+xml",
-                       "NPARstatxml.xml", status);
+    return StoreResult(document, "StatXML", "application/vnd.qorv.stat+xml", "NPARstatxml.xml", status);
 }
 
-std::string NPARComponentBuilder::AssembleDocument(std::string plannerText) const {
+// A document whose marks are not the aside's alone is written again whole: the planner still
+// holds its results.
+std::string NPARComponentBuilder::AssembleDocument(std::string plannerText, const LongTextAside& aside,
+                                                   const HostInformation* header) const {
     if (GetHostHelper() == nullptr) return plannerText;
+    if (!aside.Rows().empty()) {
+        if (auto assembled = AssembleAsideText(std::move(plannerText), aside, inputAdapter_->GetVarList(), copies_))
+            return std::move(*assembled);
+        std::ostringstream whole;
+        planner_->WriteResults(whole, header);
+        plannerText = std::move(whole).str();
+    }
     return AssembleResultText(std::move(plannerText), inputAdapter_->GetVarList(), copies_);
 }

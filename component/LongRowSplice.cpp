@@ -15,7 +15,7 @@ constexpr std::string_view kRowEnd = "</Row>";
 // A mark start that the text does not hold, so that every one found later is a mark.
 std::string UnusedMark(std::string_view text) {
     for (unsigned attempt = 0;; ++attempt) {
-        std::string mark = "npar-long-row-" + std::to_string(attempt) + "-";
+        std::string mark = LongRowMark(attempt);
         if (text.find(mark) == std::string_view::npos) return mark;
     }
 }
@@ -38,6 +38,14 @@ std::size_t CutTable(std::string_view text, std::size_t from, std::size_t minLen
 }
 
 }  // namespace
+
+std::string LongRowMark(unsigned attempt) { return "npar-long-row-" + std::to_string(attempt) + "-"; }
+
+bool MarksAlone(const CutRows& cut) {
+    std::size_t count = 0;
+    for (std::size_t at = cut.skeleton.find(cut.mark); at != std::string::npos; at = cut.skeleton.find(cut.mark, at + 1)) ++count;
+    return count == cut.rows.size();
+}
 
 CutRows CutLongRows(std::string_view text, std::size_t minLength) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;

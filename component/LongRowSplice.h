@@ -23,6 +23,11 @@ struct CutRows {
 // Rows of at least `minLength` characters are cut from `text`, which must outlive the result.
 CutRows CutLongRows(std::string_view text, std::size_t minLength);
 
+// The mark of the given attempt: a text the cut tries in turn until the text does not hold it.
+std::string LongRowMark(unsigned attempt);
+// Whether the skeleton holds the mark exactly once a row, so that no other text of it does.
+bool MarksAlone(const CutRows& cut);
+
 // `assembled` (written from the skeleton) with the rows back in place of their marks; a row
 // whose mark is gone went with its table (a field the assembly drops). Nothing when a mark is
 // there twice or is not followed by a row's number.

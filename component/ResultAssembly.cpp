@@ -139,15 +139,25 @@ std::unique_ptr<hostsvc::XMLDocument> AssembleResult(std::string& plannerText, c
     return doc;
 }
 
+namespace {
+
+// The assembled skeleton with the cut rows back in place; nothing when a mark is not the cut's
+// alone or the skeleton is not a result document.
+std::optional<std::string> AssembleCut(CutRows& cut, const MCVarList& vars, const std::map<std::string, std::string>& copies) {
+    if (!MarksAlone(cut)) return std::nullopt;
+    auto doc = AssembleResult(cut.skeleton, vars, copies);
+    if (doc == nullptr) return std::nullopt;
+    return SpliceRows(doc->doc2string(), cut);
+}
+
+}  // namespace
+
 std::string AssembleResultText(std::string plannerText, const MCVarList& vars,
                                const std::map<std::string, std::string>& copies, std::size_t minRowLength) {
     {
         CutRows cut = CutLongRows(plannerText, minRowLength);
         if (!cut.rows.empty()) {
-            std::string skeleton = std::move(cut.skeleton);
-            if (auto doc = AssembleResult(skeleton, vars, copies)) {
-                if (auto whole = SpliceRows(doc->doc2string(), cut)) return std::move(*whole);
-            }
+            if (auto whole = AssembleCut(cut, vars, copies)) return std::move(*whole);
         }
     }
     // The assembled document is the planner's with a data model of its own and elements moved:
@@ -156,4 +166,12 @@ std::string AssembleResultText(std::string plannerText, const MCVarList& vars,
     auto doc = AssembleResult(plannerText, vars, copies);
     if (doc == nullptr) return plannerText;
     return doc->doc2string(expectedSize);
+}
+
+std::string AsideMark() { return LongRowMark(0); }
+
+std::optional<std::string> AssembleAsideText(std::string skeleton, const LongTextAside& aside, const MCVarList& vars,
+                                             const std::map<std::string, std::string>& copies) {
+    CutRows cut{std::move(skeleton), aside.Rows(), aside.Mark()};
+    return AssembleCut(cut, vars, copies);
 }

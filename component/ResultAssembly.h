@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "algcore/LongTextAside.h"
 #include "algcore/MCVarList.h"
 #include "hostsvc/XMLDocument.h"
 
@@ -27,3 +29,12 @@ inline constexpr std::size_t kLongRow = 64 * 1024;
 // are spliced in rather than parsed and written again; the text is the same either way.
 std::string AssembleResultText(std::string plannerText, const MCVarList& vars,
                                const std::map<std::string, std::string>& copies, std::size_t minRowLength = kLongRow);
+
+// The mark of rows that the planner's writer sets aside (algcore/LongTextAside.h).
+std::string AsideMark();
+// The stored document's text from a planner text whose long rows `aside` holds, each written as
+// its mark: the rows are put back in the assembled text. Nothing when a text of the document
+// holds the mark too or the text is not a result document: the caller then assembles the
+// planner's whole text with AssembleResultText.
+std::optional<std::string> AssembleAsideText(std::string skeleton, const LongTextAside& aside, const MCVarList& vars,
+                                             const std::map<std::string, std::string>& copies);

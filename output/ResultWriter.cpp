@@ -64,7 +64,7 @@ void ResultWriter::WriteTests(XMLStreamWriter& xml) const {
     tests.AddAttribute("missingTreatment", settings_.analysisByAnalysis ? "analysis" : "listwise");
     xml.Open(tests);
     for (const XMLElement* result : testResults_) {
-        if (result != nullptr) xml.Write(*result);
+        if (result != nullptr) xml.WriteLasting(*result);
     }
     xml.Close();
 }

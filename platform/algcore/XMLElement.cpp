@@ -1,5 +1,6 @@
 #include "XMLElement.h"
 
+#include "LongTextAside.h"
 #include "NumberText.h"
 
 XMLElement& XMLElement::AddAttribute(std::string name, std::string value) {
@@ -78,7 +79,22 @@ void WriteStartTag(std::ostream& out, const XMLElement& element, bool formatted,
     }
 }
 
-void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
+namespace {
+
+// Where a writer may set long rows aside, and whether the elements written outlast its use.
+struct AsideUse {
+    LongTextAside* aside;
+    bool lasts;
+};
+
+// A row of a long-row table whose only content is one text, set aside when the aside takes it.
+bool SetAside(std::ostream& out, const XMLElement& row, const AsideUse& use) {
+    const auto& children = row.GetChildren();
+    return row.GetTag() == "Row" && children.size() == 1 && children.front()->IsText() &&
+           use.aside->Take(out, children.front()->GetTextValue(), use.lasts);
+}
+
+void WriteNode(std::ostream& out, const XMLElement& element, bool formatted, int depth, const AsideUse& use, bool inLongRowTable) {
     if (element.IsText()) {
         WriteEscapedXml(out, element.GetTextValue());
         return;
@@ -89,17 +105,30 @@ void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, 
         out << "/>";
     } else if (HasOnlyText(element)) {
         out << '>';
-        for (const auto& child : element.GetChildren()) WriteElement(out, *child, formatted, 0);
+        if (!inLongRowTable || !SetAside(out, element, use)) {
+            for (const auto& child : element.GetChildren()) WriteNode(out, *child, formatted, 0, use, false);
+        }
         out << "</" << element.GetTag() << '>';
     } else {
         out << '>';
         if (formatted) out << '\n';
+        const bool longRows = use.aside != nullptr && LongTextAside::HoldsLongRows(element);
         for (const auto& child : element.GetChildren()) {
-            WriteElement(out, *child, formatted, depth + 1);
+            WriteNode(out, *child, formatted, depth + 1, use, longRows);
             if (formatted) out << '\n';
         }
         out << indent << "</" << element.GetTag() << '>';
     }
+}
+
+}  // namespace
+
+void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth) {
+    WriteNode(out, element, formatted, depth, {nullptr, false}, false);
+}
+
+void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth, LongTextAside* aside, bool lasts) {
+    WriteNode(out, element, formatted, depth, {aside, lasts}, false);
 }
 
 void WriteDeclaration(std::ostream& out, const char* docType) {

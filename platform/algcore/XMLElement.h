@@ -11,6 +11,8 @@
 
 #include "XmlEscape.h"
 
+class LongTextAside;
+
 class XMLElement {
 public:
     explicit XMLElement(std::string tag) : tag_(std::move(tag)) {}
@@ -76,5 +78,8 @@ void WriteTree(std::ostream& out, const char* docType, const XMLElement& root, b
 void WriteDeclaration(std::ostream& out, const char* docType);
 // One element and its subtree as WriteTree writes it at that depth (no line break after it).
 void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth);
+// The same, with the long rows of value tables set aside in `aside` (algcore/LongTextAside.h)
+// when it is not null; `lasts`: the element outlives every use of the aside.
+void WriteElement(std::ostream& out, const XMLElement& element, bool formatted, int depth, LongTextAside* aside, bool lasts);
 // The start tag of `element` with its attributes, without the closing ">" or "/>".
 void WriteStartTag(std::ostream& out, const XMLElement& element, bool formatted, int depth);

@@ -1,7 +1,7 @@
 #include "XMLStreamWriter.h"
 
 XMLStreamWriter::XMLStreamWriter(std::ostream& out, const char* docType, bool formatted)
-    : out_(out), formatted_(formatted) {
+    : out_(out), formatted_(formatted), aside_(LongTextAside::Of(out)) {
     WriteDeclaration(out_, docType);
 }
 
@@ -20,9 +20,13 @@ void XMLStreamWriter::Open(const XMLElement& start) {
     open_.push_back({start.GetTag(), false});
 }
 
-void XMLStreamWriter::Write(const XMLElement& element) {
+void XMLStreamWriter::Write(const XMLElement& element) { WriteChild(element, false); }
+
+void XMLStreamWriter::WriteLasting(const XMLElement& element) { WriteChild(element, true); }
+
+void XMLStreamWriter::WriteChild(const XMLElement& element, bool lasts) {
     BeforeChild();
-    WriteElement(out_, element, formatted_, static_cast<int>(open_.size()));
+    WriteElement(out_, element, formatted_, static_cast<int>(open_.size()), aside_, lasts);
     if (formatted_) out_ << '\n';
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,23 @@ TEST(LongRowSplice, SplicedDocumentIsTheWholeParsesByteForByte) {
         const std::string whole = AssembleResultText(c.text, c.vars, c.copies, std::numeric_limits<std::size_t>::max());
         EXPECT_EQ(AssembleResultText(c.text, c.vars, c.copies, 1), whole);
         EXPECT_EQ(AssembleResultText(c.text, c.vars, c.copies, kLongRow), whole);
+        // The same rows set aside by the writer, under the writer's mark: refused when a text of
+        // the document holds that mark, else the same document.
+        const CutRows cut = CutLongRows(c.text, 1);
+        LongTextAside aside(1, AsideMark());
+        std::ostringstream marks;
+        for (std::string_view row : cut.rows) ASSERT_TRUE(aside.Take(marks, std::string(row), false));
+        std::string skeleton = cut.rows.empty() ? c.text : cut.skeleton;
+        for (std::size_t at = cut.rows.empty() ? std::string::npos : skeleton.find(cut.mark); at != std::string::npos;
+             at = skeleton.find(cut.mark, at + 1))
+            skeleton.replace(at, cut.mark.size(), AsideMark());
+        const bool holdsMark = c.text.find(AsideMark()) != std::string::npos;
+        const auto assembled = AssembleAsideText(skeleton, aside, c.vars, c.copies);
+        if (holdsMark || c.text.rfind("<Other>", 0) == 0) {
+            EXPECT_FALSE(assembled.has_value());
+        } else {
+            EXPECT_EQ(assembled, whole);
+        }
     }
 }
 
