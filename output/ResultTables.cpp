@@ -46,21 +46,26 @@ std::string FormatDouble(double value) {
 std::string FormatInteger(int64_t value) { return std::to_string(value); }
 
 void RowText::Separate() {
+    Trim();
     if (cells_++ > 0) text_ += ';';
 }
 RowText& RowText::Add(const std::string& cell) {
     Separate();
     text_ += cell;
+    used_ = text_.size();
     return *this;
 }
 // Long rows (a value per distinct value of a field) are formatted straight into the row, each
-// cell appended with its separator at once: such a row is millions of cells.
+// cell copied with its separator at once into room already sized for it.
 void RowText::AppendCell(const char (&text)[kGeneral15Size], std::size_t length) {
-    char cell[1 + kGeneral15Size];
-    cell[0] = ';';
-    std::memcpy(cell + 1, text, sizeof text);
+    constexpr std::size_t kCell = 1 + kGeneral15Size;
+    constexpr std::size_t kRoomStep = 4096;
+    if (text_.size() - used_ < kCell) text_.resize(used_ + kCell * (kRoomStep / kCell));
+    char* at = text_.data() + used_;
     const std::size_t first = cells_++ == 0 ? 1 : 0;
-    text_.append(cell + first, 1 + length - first);
+    at[0] = ';';
+    std::memcpy(at + 1 - first, text, sizeof text);
+    used_ += 1 + length - first;
 }
 RowText& RowText::AddDouble(double value) {
     char buffer[kGeneral15Size];

@@ -34,16 +34,27 @@ public:
     void Reserve(std::size_t cells, std::size_t cellLength) { text_.reserve(cells * (cellLength + 1)); }
     static constexpr std::size_t kDoubleLength = 24;   // "-1.23456789012345e-308"
     static constexpr std::size_t kIntegerLength = 20;  // the digits of a 64-bit integer and a sign
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const {
+        Trim();
+        return text_;
+    }
     // The row's text, moved out: a long row is not copied into its element.
-    std::string Take() && { return std::move(text_); }
+    std::string Take() && {
+        Trim();
+        return std::move(text_);
+    }
     bool Empty() const { return cells_ == 0; }
 
 private:
+    void Trim() const { text_.resize(used_); }
     void Separate();
     void AppendCell(const char (&text)[kGeneral15Size], std::size_t length);
 
-    std::string text_;
+    // The row's text is its first `used_` characters; a number's cell is copied whole into
+    // room sized ahead past them, a run of cells at a time, rather than appended through a call
+    // per cell (a long row is millions of cells).
+    mutable std::string text_;
+    std::size_t used_ = 0;
     std::size_t cells_ = 0;
 };
 std::string JoinRow(const std::vector<std::string>& cells);

@@ -227,6 +227,27 @@ TEST(ResultTables, SharedShapes) {
     EXPECT_EQ(result_tables::JoinRow({"", "a"}), ";a");
 }
 
+// A row's text read while it is still being built (a table's rows are read as they are made),
+// then added to with numbers and texts alike, across many cells: each reading is the cells so far.
+TEST(ResultTables, ARowReadMidwayGoesOnWithEveryKindOfCell) {
+    result_tables::RowText row;
+    std::string expected;
+    const auto add = [&](const std::string& cell) { expected += (expected.empty() && row.Empty() ? "" : ";") + cell; };
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 5) {
+            case 0: add(std::to_string(i)); row.AddInteger(i); break;
+            case 1: add(std::to_string(i) + ".5"); row.AddDouble(i + 0.5); break;
+            case 2: add("t" + std::to_string(i)); row.Add("t" + std::to_string(i)); break;
+            case 3: add(""); row.Add(""); break;
+            default: add("-1e+300"); row.AddDouble(-1e300); break;
+        }
+        if (i % 97 == 0 || i % 500 == 499) {
+            ASSERT_EQ(row.Text(), expected) << i;
+        }
+    }
+    EXPECT_EQ(std::move(row).Take(), expected);
+}
+
 // A long per-value table, written as an element, against the old writer's text: every value
 // printf's "%.15g" (a point whatever the locale), "__MISSING__" for what is not finite, counts in
 // decimal, cells joined by ";", nothing escaped. The shapes: short decimals of data, computed
