@@ -106,7 +106,7 @@ void NPARFriedman::ReserveFieldValues()
         values.Reserve(static_cast<std::size_t>(fewest));
 }
 
-void NPARFriedman::AddFieldValues(const double* row, int64_t w)
+inline void NPARFriedman::AddFieldValues(const double* row, int64_t w)
 {
     for (std::size_t j = 0; j < fieldIndices.size(); ++j)
         fieldValues[j].Add(row[fieldIndices[j]], w);
