@@ -16,18 +16,29 @@ constexpr int kTopShift = 64 - TopCounts::kBits;
 }  // namespace
 
 Digit Digit::Leading(uint64_t lo, uint64_t hi, int bits) {
+    if (lo == hi) return {};
+    return Below(64 - std::countl_zero(lo ^ hi), bits);  // up to and including the highest bit that differs
+}
+
+Digit Digit::Below(int top, int bits) {
     Digit digit;
-    if (lo == hi) return digit;
-    const int top = 64 - std::countl_zero(lo ^ hi);  // bits up to and including the highest that differs
     const int width = std::min(top, bits);
     digit.shift = top - width;
     digit.mask = (uint64_t{1} << width) - 1;
     return digit;
 }
 
-Digit Digit::ForBucket(uint64_t lo, uint64_t hi, std::size_t m) {
-    return Leading(lo, hi, std::clamp(static_cast<int>(std::bit_width(m)) - 2, kMinDigitBits, kMaxBucketDigitBits));
+namespace {
+
+int BucketDigitBits(std::size_t m) {
+    return std::clamp(static_cast<int>(std::bit_width(m)) - 2, kMinDigitBits, kMaxBucketDigitBits);
 }
+
+}  // namespace
+
+Digit Digit::ForBucket(uint64_t lo, uint64_t hi, std::size_t m) { return Leading(lo, hi, BucketDigitBits(m)); }
+
+Digit Digit::ForBucketBelow(int top, std::size_t m) { return Below(top, BucketDigitBits(m)); }
 
 std::size_t LargestBucket(const std::vector<std::size_t>& ends) {
     std::size_t largest = 0;

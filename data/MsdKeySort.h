@@ -2,13 +2,16 @@
 // (McIlroy, Bostic and McIlroy, "Engineering radix sort", Computing Systems 6(1), 1993): one
 // scatter of all items by a leading digit, then each bucket on its own while it is cache-resident.
 // A bucket's digit starts at the highest bit where its keys differ, so bits that all its keys
-// share cost no pass and a bucket of equal keys costs none; a bucket of a few keys finishes by
-// insertion. Every scatter reads in order and the insertion moves only past larger keys, so the
-// sort is stable.
+// share cost no pass and a bucket of equal keys costs none; the keys are counted by the digit
+// just below the bits the scatter before shared while their least and greatest are found, and
+// again only when that guess was wrong. A stretch of neighbouring buckets of a few keys each
+// finishes by one insertion sort. Every scatter reads in order and the insertion moves only past
+// larger keys, so the sort is stable.
 //
 // The items are read from their source twice: once for the least and greatest key and the counts
-// of the keys' top 16 bits, which give the first digit's buckets for most data, and once to
-// scatter them into the array handed on. Only when those bits leave too large a bucket (keys
+// of the keys' top 16 bits, which give the first digit's buckets for most data (a caller that
+// collects the keys one by one can take this reading as they come instead), and once to scatter
+// them into the array handed on. Only when those bits leave too large a bucket (keys
 // crowded in a few binary exponents) are the keys counted once more, by the leading digit below
 // the bits they all share. Apart from the array handed on, only scratch space of the largest
 // bucket's size is needed, and it stays in cache from bucket to bucket.
@@ -42,8 +45,13 @@ struct Digit {
     uint64_t mask = 0;
 
     static Digit Leading(uint64_t lo, uint64_t hi, int bits);
+    // At most `bits` bits, the highest of them just below bit `top`.
+    static Digit Below(int top, int bits);
     // The digit for a bucket of m keys: about one bucket for every few keys.
     static Digit ForBucket(uint64_t lo, uint64_t hi, std::size_t m);
+    // The digit ForBucket gives when the keys differ in the highest bit below bit `top`.
+    static Digit ForBucketBelow(int top, std::size_t m);
+    bool operator==(const Digit&) const = default;
     std::size_t Buckets() const { return static_cast<std::size_t>(mask) + 1; }
     std::size_t Of(uint64_t key) const { return static_cast<std::size_t>((key >> shift) & mask); }
 };
@@ -65,14 +73,13 @@ public:
         uint64_t least = lo;
         uint64_t greatest = hi;
         std::size_t* count = counts.data();
-        forEachKey([&least, &greatest, count](uint64_t key) {
-            least = std::min(least, key);
-            greatest = std::max(greatest, key);
-            ++count[key >> (64 - kBits)];
-        });
+        forEachKey([&least, &greatest, count](uint64_t key) { Count(key, least, greatest, count); });
         lo = least;
         hi = greatest;
     }
+    // Reads one key more, for keys that come one at a time as they are collected: then they
+    // need not be read back from memory before the sort.
+    void Add(uint64_t key) { Count(key, lo, hi, counts.data()); }
     uint64_t Lo() const { return lo; }
     uint64_t Hi() const { return hi; }
     // The top bits below those that every key shares; no bits when they share all 16.
@@ -81,6 +88,12 @@ public:
     std::vector<std::size_t> CountsOfTopDigit() const;
 
 private:
+    static void Count(uint64_t key, uint64_t& least, uint64_t& greatest, std::size_t* count) {
+        least = std::min(least, key);
+        greatest = std::max(greatest, key);
+        ++count[key >> (64 - kBits)];
+    }
+
     uint64_t lo = UINT64_MAX;
     uint64_t hi = 0;
     std::vector<std::size_t> counts;
@@ -209,39 +222,37 @@ public:
 
     // Sorts each bucket of `data` that `ends` delimits (the end of each, ascending), its
     // result in place, with `scratch` (room for the largest bucket) as the other buffer.
-    void SortBuckets(const View& data, const View& scratch, const std::vector<std::size_t>& ends) {
-        std::size_t start = 0;
-        for (const std::size_t end : ends) {
-            if (end > start) Sort(data.At(start), scratch, end - start, false, 1);
-            start = end;
-        }
+    void SortBuckets(const View& data, const View& scratch, const std::vector<std::size_t>& ends, int top) {
+        SortEach(data, scratch, true, ends.data(), ends.size(), false, 1, top);
     }
 
 private:
-    // Sorts the m items at `from`; `to` has room for m. The result goes to `to` when `toIsOut`,
-    // else in place.
-    void Sort(const View& from, const View& to, std::size_t m, bool toIsOut, std::size_t depth) {
+    // Sorts the m items at `from`, more than kInsertionLimit; `to` has room for m. The result
+    // goes to `to` when `toIsOut`, else in place.
+    void Sort(const View& from, const View& to, std::size_t m, bool toIsOut, std::size_t depth, int top) {
         const View& out = toIsOut ? to : from;
-        if (m <= kInsertionLimit) {
-            Insert(from, m);
-            from.Emit(out, m);
-            return;
-        }
-        uint64_t lo = from.Key(0);
-        uint64_t hi = lo;
-        for (std::size_t i = 1; i < m; ++i) {
+        // The keys are counted by the digit just below the bits they share, while their least
+        // and greatest are found; counted again only when they share that digit's top bits too.
+        Digit digit = Digit::ForBucketBelow(top, m);
+        std::vector<std::size_t>& next = counts[depth];
+        next.assign(digit.Buckets(), 0);
+        uint64_t lo = UINT64_MAX;
+        uint64_t hi = 0;
+        for (std::size_t i = 0; i < m; ++i) {
             const uint64_t key = from.Key(i);
             lo = std::min(lo, key);
             hi = std::max(hi, key);
+            ++next[digit.Of(key)];
         }
         if (lo == hi) {
             from.Emit(out, m);
             return;
         }
-        const Digit digit = Digit::ForBucket(lo, hi, m);
-        std::vector<std::size_t>& next = counts[depth];
-        next.assign(digit.Buckets(), 0);
-        for (std::size_t i = 0; i < m; ++i) ++next[digit.Of(from.Key(i))];
+        if (const Digit wanted = Digit::ForBucket(lo, hi, m); wanted != digit) {
+            digit = wanted;
+            next.assign(digit.Buckets(), 0);
+            for (std::size_t i = 0; i < m; ++i) ++next[digit.Of(from.Key(i))];
+        }
         std::exclusive_scan(next.begin(), next.end(), next.begin(), std::size_t{0});
         std::size_t* slot = next.data();
         for (std::size_t i = 0; i < m; ++i) {
@@ -249,12 +260,35 @@ private:
             to.Set(slot[digit.Of(from.KeyOf(item))]++, item);
         }
         // Each digit's items now lie in `to`, ending where its slot counter stopped.
+        SortEach(to, from, false, next.data(), next.size(), !toIsOut, depth + 1, digit.shift);
+    }
+
+    // Sorts each of the buckets of `items` that `ends` delimits, into `other` when `toOther`
+    // (room for all of them), else in place; `other` is the other buffer of each bucket, at the
+    // bucket's offset unless `shared` (room for the largest bucket only). Neighbouring buckets
+    // of a few items each are sorted as one run by insertion: an item never moves past the
+    // smaller keys of the bucket before its own, so that is each bucket's insertion sort,
+    // without a call for each. The keys of every bucket share the bits from `top` up.
+    void SortEach(const View& items, const View& other, bool shared, const std::size_t* ends, std::size_t buckets,
+                  bool toOther, std::size_t depth, int top) {
+        const View& out = toOther ? other : items;
+        std::size_t run = 0;  // where the run of small buckets not yet sorted starts
         std::size_t start = 0;
-        for (std::size_t b = 0; b < digit.Buckets(); ++b) {
-            const std::size_t end = next[b];
-            if (end > start) Sort(to.At(start), from.At(start), end - start, !toIsOut, depth + 1);
+        for (std::size_t b = 0; b < buckets; ++b) {
+            const std::size_t end = ends[b];
+            if (end - start > kInsertionLimit) {
+                SortRun(items.At(run), out.At(run), start - run);
+                Sort(items.At(start), shared ? other : other.At(start), end - start, toOther, depth, top);
+                run = end;
+            }
             start = end;
         }
+        SortRun(items.At(run), out.At(run), start - run);
+    }
+
+    static void SortRun(const View& items, const View& out, std::size_t m) {
+        Insert(items, m);
+        items.Emit(out, m);
     }
 
     // Insertion sort; an item moves only past larger keys, so equal keys keep their order.
@@ -290,18 +324,25 @@ void SortInto(const View& data, std::size_t n, const TopCounts& top, ForEachItem
     std::size_t* slot = first.slots.data();
     forEachItem([&data, digit, slot](uint64_t key, const auto& item) { data.Set(slot[digit.Of(key)]++, item); });
     const auto scratch = View::Allocate(LargestBucket(first.slots), data);
-    MsdSorter<View>().SortBuckets(data, View::Over(scratch, data), first.slots);
+    MsdSorter<View>().SortBuckets(data, View::Over(scratch, data), first.slots, digit.shift);
 }
 
 // Sorts the n keys that `forEachKey(visit)` passes to `visit` (the same keys in the same order
-// on every call) and writes their values ascending into `values` (room for n).
+// on every call), whose first reading is `top`, and writes their values ascending into `values`
+// (room for n).
+template <class ForEachKey>
+void SortValuesInto(double* values, std::size_t n, const TopCounts& top, ForEachKey forEachKey) {
+    SortInto(KeyView{values}, n, top, [&forEachKey](auto visit) {
+        forEachKey([&visit](uint64_t key) { visit(key, key); });
+    });
+}
+
+// The same, reading the keys once more for their first reading.
 template <class ForEachKey>
 void SortValuesInto(double* values, std::size_t n, ForEachKey forEachKey) {
     TopCounts top;
     top.Read(forEachKey);
-    SortInto(KeyView{values}, n, top, [&forEachKey](auto visit) {
-        forEachKey([&visit](uint64_t key) { visit(key, key); });
-    });
+    SortValuesInto(values, n, top, forEachKey);
 }
 
 }  // namespace key_sort

@@ -20,11 +20,12 @@ void DistinctValueCounts::Finish(SortRoom& room)
         sorted_ = std::make_unique_for_overwrite<double[]>(size_);
         sortedRoom_ = size_;
     }
-    key_sort::SortValuesInto(sorted_.get(), size_, [this](auto visit) {
+    key_sort::SortValuesInto(sorted_.get(), size_, top_, [this](auto visit) {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
     });
     std::vector<double>().swap(values_);
+    top_ = key_sort::TopCounts();
 }
 
 void DistinctValueCounts::ReleaseInto(SortRoom& room)

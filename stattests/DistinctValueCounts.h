@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/MsdKeySort.h"
+#include "data/OrderedKey.h"
+
 class DistinctValueCounts {
 public:
     explicit DistinctValueCounts(bool weighted = false) : weighted_(weighted) {}
@@ -20,8 +23,10 @@ public:
     {
         if (weighted_)
             pairs_.emplace_back(value, static_cast<double>(weight));
-        else
+        else {
             values_.push_back(value);
+            top_.Add(ordered_key::ToKey(value));
+        }
     }
 
     // Room for `count` values, so that millions of them are not copied as the list grows.
@@ -72,6 +77,7 @@ private:
 
     bool weighted_;
     std::vector<double> values_;                   // without a weight field, every weight is 1
+    key_sort::TopCounts top_;                      // the sort's first reading of values_, taken as they come
     std::vector<std::pair<double, double>> pairs_;  // (value, weight); weights are whole and below 2^31
     std::unique_ptr<double[]> sorted_;              // the values ascending, once finished
     std::size_t sortedRoom_ = 0;                    // how many values sorted_ has room for

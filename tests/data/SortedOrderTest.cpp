@@ -74,8 +74,8 @@ struct Store {
 // of both signs, infinities, the missing code, subnormals, ties), the same without the values
 // that share keys, few distinct whole numbers (buckets of equal keys), all equal (nothing to
 // sort), neighbouring doubles (keys differing in the lowest bits only, so the deepest digits
-// decide), magnitudes over hundreds of binary exponents, and a large normal sample whose first
-// buckets hold far more keys than the cache.
+// decide), magnitudes over hundreds of binary exponents, a large normal sample whose first
+// buckets hold far more keys than the cache, and runs of ties around the insertion limit.
 std::vector<std::pair<const char*, std::vector<double>>> OneFieldValueSets() {
     std::vector<std::pair<const char*, std::vector<double>>> sets;
     const std::vector<double> odd = OddValues(5000, 11);
@@ -108,6 +108,14 @@ std::vector<std::pair<const char*, std::vector<double>>> OneFieldValueSets() {
     std::uniform_real_distribution<double> near(1000.0, 1001.0), far(2.0, 60000.0);
     for (int i = 0; i < 50000; ++i) crowded.push_back(i % 20 == 0 ? far(generator) : std::round(near(generator) * 1e4) / 1e4);
     sets.emplace_back("crowded", crowded);
+    // Runs of equal whole numbers whose lengths lie around the longest bucket that is sorted by
+    // insertion together with its neighbours: the runs at or below it are sorted as part of a
+    // stretch of small buckets, the longer ones on their own in between.
+    std::vector<double> runs;
+    const int lengths[] = {1, 2, 31, 32, 33, 3, 64};
+    for (int k = 1; k <= 1500; ++k) runs.insert(runs.end(), static_cast<std::size_t>(lengths[k % 7]), k);
+    std::shuffle(runs.begin(), runs.end(), generator);
+    sets.emplace_back("runs", runs);
     return sets;
 }
 

@@ -125,6 +125,23 @@ TEST(DistinctValueCountsTest, FieldsSharingSortRoomCountAsAlone)
     }
 }
 
+// One collection used for field after field: what it counted before it was finished must not
+// show in what it counts next.
+TEST(DistinctValueCountsTest, CollectionUsedAgainCountsOnlyTheNewValues)
+{
+    DistinctValueCounts counts;
+    DistinctValueCounts::SortRoom room;
+    uint64_t seed = 90;
+    for (std::size_t n : {200000, 5000, 300000, 600}) {
+        const std::vector<Entry> entries = Sample(n, false, ++seed);
+        for (const Entry& e : entries)
+            counts.Add(e.value, e.weight);
+        SCOPED_TRACE(::testing::Message() << "n " << n);
+        ExpectSame(Tally(entries), Read(counts, room));
+        counts.ReleaseInto(room);
+    }
+}
+
 // Zeros alone: one entry, -0 if any zero was negative, whichever came first.
 TEST(DistinctValueCountsTest, ZerosOfBothSignsAreOneValue)
 {
