@@ -233,22 +233,23 @@ private:
         const View& out = toIsOut ? to : from;
         // The keys are counted by the digit just below the bits they share, while their least
         // and greatest are found; counted again only when they share that digit's top bits too.
+        // Keys that look all equal are not counted as they are scanned: one count raised key
+        // after key waits on itself each time.
         Digit digit = Digit::ForBucketBelow(top, m);
         std::vector<std::size_t>& next = counts[depth];
-        next.assign(digit.Buckets(), 0);
+        const bool counted = !LooksEqual(from, m);
+        next.assign(counted ? digit.Buckets() : 0, 0);
         uint64_t lo = UINT64_MAX;
         uint64_t hi = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            const uint64_t key = from.Key(i);
-            lo = std::min(lo, key);
-            hi = std::max(hi, key);
-            ++next[digit.Of(key)];
-        }
+        if (counted)
+            Scan<true>(from, m, digit, next.data(), lo, hi);
+        else
+            Scan<false>(from, m, digit, next.data(), lo, hi);
         if (lo == hi) {
             from.Emit(out, m);
             return;
         }
-        if (const Digit wanted = Digit::ForBucket(lo, hi, m); wanted != digit) {
+        if (const Digit wanted = Digit::ForBucket(lo, hi, m); wanted != digit || !counted) {
             digit = wanted;
             next.assign(digit.Buckets(), 0);
             for (std::size_t i = 0; i < m; ++i) ++next[digit.Of(from.Key(i))];
@@ -284,6 +285,28 @@ private:
             start = end;
         }
         SortRun(items.At(run), out.At(run), start - run);
+    }
+
+    // Whether the first, middle and last keys are equal.
+    static bool LooksEqual(const View& items, std::size_t m) {
+        const uint64_t first = items.Key(0);
+        return items.Key(m / 2) == first && items.Key(m - 1) == first;
+    }
+
+    // The least and greatest of the m keys, and with kCount their counts by `digit`.
+    template <bool kCount>
+    static void Scan(const View& items, std::size_t m, const Digit& digit, std::size_t* count, uint64_t& lo,
+                     uint64_t& hi) {
+        uint64_t least = UINT64_MAX;
+        uint64_t greatest = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const uint64_t key = items.Key(i);
+            least = std::min(least, key);
+            greatest = std::max(greatest, key);
+            if constexpr (kCount) ++count[digit.Of(key)];
+        }
+        lo = least;
+        hi = greatest;
     }
 
     static void SortRun(const View& items, const View& out, std::size_t m) {
