@@ -20,12 +20,16 @@ void DistinctValueCounts::Finish(SortRoom& room)
         sorted_ = std::make_unique_for_overwrite<double[]>(size_);
         sortedRoom_ = size_;
     }
-    key_sort::SortValuesInto(sorted_.get(), size_, top_, [this](auto visit) {
+    const auto readValues = [this](auto visit) {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
-    });
+    };
+    if (top_)
+        key_sort::SortValuesInto(sorted_.get(), size_, *top_, readValues);
+    else
+        key_sort::SortValuesInto(sorted_.get(), size_, readValues);
     std::vector<double>().swap(values_);
-    top_ = key_sort::TopCounts();
+    top_.reset();
 }
 
 void DistinctValueCounts::ReleaseInto(SortRoom& room)

@@ -25,17 +25,25 @@ public:
             pairs_.emplace_back(value, static_cast<double>(weight));
         else {
             values_.push_back(value);
-            top_.Add(ordered_key::ToKey(value));
+            if (top_)
+                top_->Add(ordered_key::ToKey(value));
         }
     }
 
-    // Room for `count` values, so that millions of them are not copied as the list grows.
+    // Room for `count` values, so that millions of them are not copied as the list grows. An
+    // empty collection told of at least kCountsAsAddedFrom values takes the sort's first reading
+    // as they are added, while each is in cache; its counters (half a megabyte) would outweigh
+    // the values of a small one, and a test may collect many fields at once.
+    static constexpr std::size_t kCountsAsAddedFrom = std::size_t{1} << 16;
     void Reserve(std::size_t count)
     {
-        if (weighted_)
+        if (weighted_) {
             pairs_.reserve(count);
-        else
-            values_.reserve(count);
+            return;
+        }
+        values_.reserve(count);
+        if (count >= kCountsAsAddedFrom && values_.empty() && !top_)
+            top_ = std::make_unique<key_sort::TopCounts>();
     }
 
     // Room for sorted values, handed from one field to the next: a field sorts into the pages of
@@ -77,7 +85,7 @@ private:
 
     bool weighted_;
     std::vector<double> values_;                   // without a weight field, every weight is 1
-    key_sort::TopCounts top_;                      // the sort's first reading of values_, taken as they come
+    std::unique_ptr<key_sort::TopCounts> top_;     // the sort's first reading of values_, when taken as they come
     std::vector<std::pair<double, double>> pairs_;  // (value, weight); weights are whole and below 2^31
     std::unique_ptr<double[]> sorted_;              // the values ascending, once finished
     std::size_t sortedRoom_ = 0;                    // how many values sorted_ has room for

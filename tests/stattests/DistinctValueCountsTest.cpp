@@ -93,17 +93,22 @@ void ExpectSame(const IntervalList& expected, const IntervalList& got)
 }
 
 // Sizes on both sides of the sorts' switch to a comparison sort, with and without weights (up
-// to the largest weight a record may carry), over infinities, subnormals, NaN, -0 beside 0 and ties.
+// to the largest weight a record may carry), over infinities, subnormals, NaN, -0 beside 0 and ties;
+// with the count told first, large collections take the sort's first reading as values come.
 TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
 {
-    for (bool weighted : {false, true}) {
-        for (std::size_t n : {0, 1, 2, 7, 511, 512, 5000, 200000}) {
-            const std::vector<Entry> entries = Sample(n, weighted, n + (weighted ? 1 : 0));
-            DistinctValueCounts counts(weighted);
-            for (const Entry& e : entries)
-                counts.Add(e.value, e.weight);
-            SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : ""));
-            ExpectSame(Tally(entries), Read(counts));
+    for (bool told : {false, true}) {
+        for (bool weighted : {false, true}) {
+            for (std::size_t n : {0, 1, 2, 7, 511, 512, 5000, 65535, 65536, 200000}) {
+                const std::vector<Entry> entries = Sample(n, weighted, n + (weighted ? 1 : 0));
+                DistinctValueCounts counts(weighted);
+                if (told)
+                    counts.Reserve(n);
+                for (const Entry& e : entries)
+                    counts.Add(e.value, e.weight);
+                SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : "") << (told ? " told" : ""));
+                ExpectSame(Tally(entries), Read(counts));
+            }
         }
     }
 }
@@ -132,8 +137,10 @@ TEST(DistinctValueCountsTest, CollectionUsedAgainCountsOnlyTheNewValues)
     DistinctValueCounts counts;
     DistinctValueCounts::SortRoom room;
     uint64_t seed = 90;
-    for (std::size_t n : {200000, 5000, 300000, 600}) {
+    for (std::size_t n : {200000, 5000, 300000, 600, 70000}) {
         const std::vector<Entry> entries = Sample(n, false, ++seed);
+        if (n != 300000)
+            counts.Reserve(n);  // the first reading as values come, or at the end when not told
         for (const Entry& e : entries)
             counts.Add(e.value, e.weight);
         SCOPED_TRACE(::testing::Message() << "n " << n);
