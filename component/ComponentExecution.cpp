@@ -94,21 +94,27 @@ uint32_t NPARComponentBuilder::WriteAndStore(int32_t* status) {
     MCStatus written = planner_->WriteResults(text, header);
     if (uint32_t result = ReportStatus(written, status)) return result;
     if (written.IsError()) return kExecutionFailed;
-    std::string document = AssembleDocument(std::move(text).str(), aside, header);
+    MCStatus rewritten;
+    std::string document = AssembleDocument(std::move(text).str(), aside, header, rewritten);
+    if (rewritten.IsError()) {
+        if (uint32_t result = ReportStatus(rewritten, status)) return result;
+        return kExecutionFailed;
+    }
     planner_.reset();
     return StoreResult(document, "StatXML", "application/vnd.qorv.stat+xml", "NPARstatxml.xml", status);
 }
 
 // A document whose marks are not the aside's alone is written again whole: the planner still
-// holds its results.
+// holds its results. `rewritten` is the status of that second writing (OK when there is none).
 std::string NPARComponentBuilder::AssembleDocument(std::string plannerText, const LongTextAside& aside,
-                                                   const HostInformation* header) const {
+                                                   const HostInformation* header, MCStatus& rewritten) const {
     if (GetHostHelper() == nullptr) return plannerText;
     if (!aside.Rows().empty()) {
         if (auto assembled = AssembleAsideText(std::move(plannerText), aside, inputAdapter_->GetVarList(), copies_))
             return std::move(*assembled);
         std::ostringstream whole;
-        planner_->WriteResults(whole, header);
+        rewritten = planner_->WriteResults(whole, header);
+        if (rewritten.IsError()) return {};
         plannerText = std::move(whole).str();
     }
     return AssembleResultText(std::move(plannerText), inputAdapter_->GetVarList(), copies_);

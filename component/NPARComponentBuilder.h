@@ -49,7 +49,8 @@ private:
     uint32_t AddModelIdentifier(int32_t* status);
     uint32_t ExecutePlanner(int32_t* status);
     uint32_t WriteAndStore(int32_t* status);
-    std::string AssembleDocument(std::string plannerText, const LongTextAside& aside, const HostInformation* header) const;
+    std::string AssembleDocument(std::string plannerText, const LongTextAside& aside, const HostInformation* header,
+                                 MCStatus& rewritten) const;
     uint32_t StoreResult(const std::string& text, const char* container, const char* mediaType,
                          const char* entryName, int32_t* status);
     uint32_t FailWith(int32_t code, int32_t* status, uint32_t fallback);

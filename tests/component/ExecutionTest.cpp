@@ -11,6 +11,7 @@
 #include "ScriptedPlanner.h"
 #include "algpeer/MCSettingsFactory.h"
 #include "component/ComponentExports.h"
+#include "component/ResultAssembly.h"
 #include "hostsvc/XMLDocument.h"
 #include "planner/NPARReporter.h"
 
@@ -134,6 +135,46 @@ TEST_F(Execution, PlannerErrorsStopTheRunBeforeAnythingIsStored) {
         EXPECT_EQ(d.begin(), 1u) << c.name;
         EXPECT_EQ(d.messages(), (std::vector<HostMessage>{{3, c.code, {}}})) << c.name;
         EXPECT_TRUE(local.entries.empty()) << c.name;
+    }
+}
+
+// A long value row is set aside as the planner writes; when a text of the document holds the
+// aside's mark as well, the planner writes its document again whole. A failure of that second
+// writing fails the run and stores nothing; else the stored document holds the row.
+TEST_F(Execution, ADocumentWrittenAgainWholeFailsWhenItsSecondWritingFails) {
+    const std::string row(70000, '7');
+    for (bool secondFails : {false, true}) {
+        SCOPED_TRACE(secondFails ? "second writing fails" : "second writing succeeds");
+        FakeHost local;
+        FakeIterator input(DataModel({ContinuousField("a")}), {{1.0}});
+        local.inputModel = host.inputModel;
+        local.parameters = host.parameters;
+        local.input = &input;
+        PlannerScript s;
+        int writings = 0;
+        s.write = [&](std::ostream& out) {
+            const std::string document = PlannerDocument(
+                s.varList, "<Algorithm name=\"t\" note=\"" + AsideMark() + "0.\"><SimpleTable name=\"Interval\"><Row>@</Row>"
+                           "</SimpleTable></Algorithm>");
+            const std::size_t at = document.find('@');
+            out << document.substr(0, at);
+            LongTextAside* aside = LongTextAside::Of(out);
+            if (aside == nullptr || !aside->Take(out, row, true)) out << row;
+            out << document.substr(at + 1);
+            return ++writings == 2 && secondFails ? MCStatus::Error(220012) : MCStatus();
+        };
+        ComponentDriver d(local, new ScriptedComponent(local.context(), local.host(), s));
+        ASSERT_EQ(d.configure(), 0u);
+        EXPECT_EQ(d.begin(), secondFails ? 1u : 0u);
+        EXPECT_EQ(writings, 2);
+        if (secondFails) {
+            EXPECT_EQ(d.messages(), (std::vector<HostMessage>{{3, 220012, {}}}));
+            EXPECT_TRUE(local.entries.empty());
+        } else {
+            ASSERT_EQ(local.entries.size(), 1u);
+            EXPECT_NE(local.entries[0].data.find("<Row>" + row + "</Row>"), std::string::npos);
+            EXPECT_NE(local.entries[0].data.find("note=\"" + AsideMark() + "0.\""), std::string::npos);
+        }
     }
 }
 

@@ -35,6 +35,7 @@ public:
         script_.hadHeader = header != nullptr;
         if (header != nullptr) script_.header = *header;
         script_.varList = vars_;
+        if (script_.write) return script_.write(out);
         out << (script_.rawOutput.empty() ? PlannerDocument(vars_, script_.algorithms) : script_.rawOutput);
         return script_.writeStatus;
     }

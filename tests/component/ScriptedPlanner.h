@@ -21,6 +21,7 @@ struct PlannerScript {
     int passes = 2;
     std::string algorithms;  // Algorithm elements placed in the written document
     std::string rawOutput;   // when set, written instead of a document
+    std::function<MCStatus(std::ostream&)> write;  // when set, writes instead and gives the status
     std::function<MCStatus(MultiPassRecordIter&, ProgressListener*, MCQueryCancel*)> execute;
 
     // What the planner saw.
