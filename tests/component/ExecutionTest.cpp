@@ -17,6 +17,20 @@
 
 namespace {
 
+// A host of its own with one record of field "a" and the parameters of `like`, and a component
+// on it whose planner `script` scripts: for a test that runs several components.
+struct OwnRun {
+    OwnRun(const FakeHost& like, PlannerScript& script) : input(DataModel({ContinuousField("a")}), {{1.0}}) {
+        host.inputModel = like.inputModel;
+        host.parameters = like.parameters;
+        host.input = &input;
+        driver = std::make_unique<ComponentDriver>(host, new ScriptedComponent(host.context(), host.host(), script));
+    }
+    FakeHost host;
+    FakeIterator input;
+    std::unique_ptr<ComponentDriver> driver;
+};
+
 class Execution : public ::testing::Test {
 protected:
     Execution() : data(DataModel({ContinuousField("a")}), {{1.0}, {2.0}, {3.0}}) {
@@ -123,14 +137,11 @@ TEST_F(Execution, PlannerErrorsStopTheRunBeforeAnythingIsStored) {
         {"write error", [](PlannerScript& s) { s.writeStatus = MCStatus::Error(220012); }, 220012},
     };
     for (const Case& c : cases) {
-        FakeHost local;
-        FakeIterator input(DataModel({ContinuousField("a")}), {{1.0}});
-        local.inputModel = host.inputModel;
-        local.parameters = host.parameters;
-        local.input = &input;
         PlannerScript s;
         c.arrange(s);
-        ComponentDriver d(local, new ScriptedComponent(local.context(), local.host(), s));
+        OwnRun run(host, s);
+        FakeHost& local = run.host;
+        ComponentDriver& d = *run.driver;
         ASSERT_EQ(d.configure(), 0u) << c.name;
         EXPECT_EQ(d.begin(), 1u) << c.name;
         EXPECT_EQ(d.messages(), (std::vector<HostMessage>{{3, c.code, {}}})) << c.name;
@@ -145,11 +156,6 @@ TEST_F(Execution, ADocumentWrittenAgainWholeFailsWhenItsSecondWritingFails) {
     const std::string row(70000, '7');
     for (bool secondFails : {false, true}) {
         SCOPED_TRACE(secondFails ? "second writing fails" : "second writing succeeds");
-        FakeHost local;
-        FakeIterator input(DataModel({ContinuousField("a")}), {{1.0}});
-        local.inputModel = host.inputModel;
-        local.parameters = host.parameters;
-        local.input = &input;
         PlannerScript s;
         int writings = 0;
         s.write = [&](std::ostream& out) {
@@ -163,7 +169,9 @@ TEST_F(Execution, ADocumentWrittenAgainWholeFailsWhenItsSecondWritingFails) {
             out << document.substr(at + 1);
             return ++writings == 2 && secondFails ? MCStatus::Error(220012) : MCStatus();
         };
-        ComponentDriver d(local, new ScriptedComponent(local.context(), local.host(), s));
+        OwnRun run(host, s);
+        FakeHost& local = run.host;
+        ComponentDriver& d = *run.driver;
         ASSERT_EQ(d.configure(), 0u);
         EXPECT_EQ(d.begin(), secondFails ? 1u : 0u);
         EXPECT_EQ(writings, 2);
