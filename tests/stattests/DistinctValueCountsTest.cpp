@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -113,15 +114,15 @@ TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
     }
 }
 
-// Fields finished one after another sort into the room the one before left, larger or smaller
-// than they need; what the room held before must not show.
-TEST(DistinctValueCountsTest, FieldsSharingSortRoomCountAsAlone)
+// Fields of the given sizes counted one after another, each sorting into the room the one before
+// left: `collection(n)` gives the collection for a field of n values.
+template <class Collection>
+void ExpectFieldsInTurnCountAsAlone(std::initializer_list<std::size_t> sizes, uint64_t seed, Collection collection)
 {
     DistinctValueCounts::SortRoom room;
-    uint64_t seed = 40;
-    for (std::size_t n : {200000, 5000, 8000, 70000, 600, 300000, 1, 300000}) {
+    for (std::size_t n : sizes) {
         const std::vector<Entry> entries = Sample(n, false, ++seed);
-        DistinctValueCounts counts;
+        DistinctValueCounts& counts = collection(n);
         for (const Entry& e : entries)
             counts.Add(e.value, e.weight);
         SCOPED_TRACE(::testing::Message() << "n " << n);
@@ -130,23 +131,25 @@ TEST(DistinctValueCountsTest, FieldsSharingSortRoomCountAsAlone)
     }
 }
 
+// Fields finished one after another sort into the room the one before left, larger or smaller
+// than they need; what the room held before must not show.
+TEST(DistinctValueCountsTest, FieldsSharingSortRoomCountAsAlone)
+{
+    std::optional<DistinctValueCounts> counts;
+    ExpectFieldsInTurnCountAsAlone({200000, 5000, 8000, 70000, 600, 300000, 1, 300000}, 40,
+                                   [&counts](std::size_t) -> DistinctValueCounts& { return counts.emplace(); });
+}
+
 // One collection used for field after field: what it counted before it was finished must not
 // show in what it counts next.
 TEST(DistinctValueCountsTest, CollectionUsedAgainCountsOnlyTheNewValues)
 {
     DistinctValueCounts counts;
-    DistinctValueCounts::SortRoom room;
-    uint64_t seed = 90;
-    for (std::size_t n : {200000, 5000, 300000, 600, 70000}) {
-        const std::vector<Entry> entries = Sample(n, false, ++seed);
+    ExpectFieldsInTurnCountAsAlone({200000, 5000, 300000, 600, 70000}, 90, [&counts](std::size_t n) -> DistinctValueCounts& {
         if (n != 300000)
             counts.Reserve(n);  // the first reading as values come, or at the end when not told
-        for (const Entry& e : entries)
-            counts.Add(e.value, e.weight);
-        SCOPED_TRACE(::testing::Message() << "n " << n);
-        ExpectSame(Tally(entries), Read(counts, room));
-        counts.ReleaseInto(room);
-    }
+        return counts;
+    });
 }
 
 // Zeros alone: one entry, -0 if any zero was negative, whichever came first.
