@@ -45,6 +45,7 @@ std::size_t NPARSortedIterator::NextRun(RecordRun& run, std::size_t max) {
         return 0;
     }
     run = RecordRun{Row(position), width, static_cast<std::size_t>(records)};
+    run.stored = true;
     position += records;
     return run.count;
 }

@@ -38,6 +38,7 @@ std::size_t NParMemoIterator::NextRun(RecordRun& run, std::size_t max) {
     const auto rows = static_cast<int64_t>(std::min<uint64_t>(std::max<std::size_t>(max, 1),
                                                                 static_cast<uint64_t>(store->ContiguousFrom(index))));
     run = RecordRun{store->RecordData(index), store->GetWidth(), static_cast<std::size_t>(rows)};
+    run.stored = true;
     index += rows;
     if (index >= store->GetCount()) {
         state = 1;

@@ -175,7 +175,7 @@ MCStatus NPARTestWorker::FeedRecords(MultiPassRecordIter& source, std::vector<Cy
         while (start < run.count) {
             const std::size_t end = feedsRuns ? CleanEnd(run, start, ascending) : start;
             if (end > start) {
-                const MCStatus status = FeedRun(RecordRun{run.Row(start), run.width, end - start}, entries);
+                const MCStatus status = FeedRun(RecordRun{run.Row(start), run.width, end - start, run.kept, run.stored}, entries);
                 if (StopsRun(status)) return status;
             }
             if (end == run.count) break;

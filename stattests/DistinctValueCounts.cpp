@@ -12,7 +12,7 @@ void DistinctValueCounts::Finish(SortRoom& room)
         size_ = pairs_.size();
         return;
     }
-    size_ = values_.size();
+    size_ = values_.size() + viewedCount_;
     if (room.size >= size_) {
         sorted_ = std::move(room.values);
         sortedRoom_ = std::exchange(room.size, 0);
@@ -20,15 +20,14 @@ void DistinctValueCounts::Finish(SortRoom& room)
         sorted_ = std::make_unique_for_overwrite<double[]>(size_);
         sortedRoom_ = size_;
     }
-    const auto readValues = [this](auto visit) {
-        for (double value : values_)
-            visit(ordered_key::ToKey(value));
-    };
+    const auto readValues = [this](auto visit) { ForEachKey(visit); };
     if (top_)
         key_sort::SortValuesInto(sorted_.get(), size_, *top_, readValues);
     else
         key_sort::SortValuesInto(sorted_.get(), size_, readValues);
     std::vector<double>().swap(values_);
+    std::vector<FieldView>().swap(views_);
+    viewedCount_ = 0;
     top_.reset();
 }
 

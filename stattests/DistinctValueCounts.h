@@ -1,8 +1,8 @@
 // The weighted count of each distinct value of one field, for the value tables of the related
 // rank tests. Values are collected as they come and sorted once at the end by a radix sort of
 // their bit patterns: millions of cases cost a linear sort and, without a weight field, eight
-// bytes each. The distinct values are then read one at a time from the sorted values, so that
-// they are never held a second time as a list.
+// bytes each, or none when they are read where the records lie. The distinct values are then read
+// one at a time from the sorted values, so that they are never held a second time as a list.
 #pragma once
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "algcore/RecordIterator.h"
 #include "data/MsdKeySort.h"
 #include "data/OrderedKey.h"
 
@@ -30,6 +31,26 @@ public:
         }
     }
 
+    // Field `field` of every row of `run`, each with weight 1 (a collection without a weight
+    // field). Rows that stay until the pass ends are read there when the values are sorted,
+    // rather than copied: ten million cases then cost no memory here.
+    void AddField(const RecordRun& run, std::size_t field)
+    {
+        if (weighted_ || !(run.kept || run.stored)) {
+            for (std::size_t i = 0; i < run.count; ++i)
+                Add(run.Row(i)[field], 1);
+            return;
+        }
+        if (run.count == 0)
+            return;
+        views_.push_back({run.rows, run.width, run.count, field});
+        viewedCount_ += run.count;
+        if (top_) {
+            for (std::size_t i = 0; i < run.count; ++i)
+                top_->Add(ordered_key::ToKey(run.Row(i)[field]));
+        }
+    }
+
     // Room for `count` values, so that millions of them are not copied as the list grows. An
     // empty collection told of at least kCountsAsAddedFrom values takes the sort's first reading
     // as they are added, while each is in cache; its counters (half a megabyte) would outweigh
@@ -42,7 +63,7 @@ public:
             return;
         }
         values_.reserve(count);
-        if (count >= kCountsAsAddedFrom && values_.empty() && !top_)
+        if (count >= kCountsAsAddedFrom && values_.empty() && views_.empty() && !top_)
             top_ = std::make_unique<key_sort::TopCounts>();
     }
 
@@ -80,12 +101,34 @@ public:
     std::size_t Collected() const { return weighted_ ? pairs_.size() : size_; }
 
 private:
+    // Rows of a run whose values are read in place.
+    struct FieldView {
+        const double* rows;
+        std::size_t width;
+        std::size_t count;
+        std::size_t field;
+    };
+    // Every collected value's sort key, copied ones first.
+    template <class Visit>
+    void ForEachKey(Visit visit) const
+    {
+        for (double value : values_)
+            visit(ordered_key::ToKey(value));
+        for (const FieldView& view : views_) {
+            const double* value = view.rows + view.field;
+            for (std::size_t i = 0; i < view.count; ++i, value += view.width)
+                visit(ordered_key::ToKey(*value));
+        }
+    }
+
     double ValueAt(std::size_t i) const { return weighted_ ? pairs_[i].first : sorted_[i]; }
     int64_t WeightAt(std::size_t i) const { return weighted_ ? static_cast<int64_t>(pairs_[i].second) : 1; }
 
     bool weighted_;
     std::vector<double> values_;                   // without a weight field, every weight is 1
-    std::unique_ptr<key_sort::TopCounts> top_;     // the sort's first reading of values_, when taken as they come
+    std::vector<FieldView> views_;                 // more values of weight 1, where the records lie
+    std::size_t viewedCount_ = 0;
+    std::unique_ptr<key_sort::TopCounts> top_;     // the sort's first reading of the values, when taken as they come
     std::vector<std::pair<double, double>> pairs_;  // (value, weight); weights are whole and below 2^31
     std::unique_ptr<double[]> sorted_;              // the values ascending, once finished
     std::size_t sortedRoom_ = 0;                    // how many values sorted_ has room for

@@ -113,10 +113,19 @@ inline void NPARFriedman::AddFieldValues(const double* row, int64_t w)
 }
 
 // The main pass row by row without a call per record; other passes as ProcessRecord takes them.
+// Without a weight field every case counts once, so each field's values are taken from the run
+// whole.
 MCStatus NPARFriedman::ProcessRun(const RecordRun& run)
 {
     if (Failed() || phase != kMainPass)
         return EachRow(run, [this](const Record* record) { return NPARFriedman::ProcessRecord(record); });
+    if (weightIndex < 0) {
+        for (std::size_t i = 0; i < run.count; ++i)
+            main.AddRow(run.Row(i), 1);
+        for (std::size_t j = 0; j < fieldIndices.size(); ++j)
+            fieldValues[j].AddField(run, static_cast<std::size_t>(fieldIndices[j]));
+        return status;
+    }
     for (std::size_t i = 0; i < run.count; ++i) {
         const double* row = run.Row(i);
         const int64_t w = WeightOf(row);

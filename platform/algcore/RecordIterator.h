@@ -15,6 +15,9 @@ struct RecordRun {
     // The rows stay valid and unchanged as long as the component lives (the host keeps its
     // prepared records), not only until the next call: a store may view them in place.
     bool kept = false;
+    // The rows lie in the planner's store or one of its sorted views: they stay valid and
+    // unchanged until the run of the tests ends, so a test may view them until its pass ends.
+    bool stored = false;
 
     const double* Row(std::size_t i) const { return rows + i * width; }
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -150,6 +151,63 @@ TEST(DistinctValueCountsTest, CollectionUsedAgainCountsOnlyTheNewValues)
             counts.Reserve(n);  // the first reading as values come, or at the end when not told
         return counts;
     });
+}
+
+// Values handed over as a field of runs of rows, the rest of each row other data: runs whose rows
+// stay (kept by the host, or in the planner's store) are read where they lie, the others copied,
+// and some values come one at a time. One collection serves field after field, told of its count
+// or not, so views left from a field before would show.
+TEST(DistinctValueCountsTest, FieldsOfRunsCountAsTheirValues)
+{
+    constexpr std::size_t kWidth = 3;
+    constexpr std::size_t kField = 1;
+    DistinctValueCounts counts;
+    DistinctValueCounts::SortRoom room;
+    std::mt19937_64 random(5);
+    uint64_t seed = 70;
+    for (bool told : {false, true}) {
+        for (std::size_t n : {0, 1, 7, 5000, 65536, 200000}) {
+            const std::vector<Entry> entries = Sample(n, false, ++seed);
+            std::vector<double> rows(n * kWidth, 12345.0);
+            for (std::size_t i = 0; i < n; ++i)
+                rows[i * kWidth + kField] = entries[i].value;
+            if (told)
+                counts.Reserve(n);
+            for (std::size_t at = 0, turn = 0; at < n; ++turn) {
+                const std::size_t length = std::min<std::size_t>(n - at, 1 + random() % 5000);
+                if (turn % 4 == 3) {
+                    for (std::size_t i = at; i < at + length; ++i)
+                        counts.Add(entries[i].value, 1);
+                } else {
+                    RecordRun run{rows.data() + at * kWidth, kWidth, length};
+                    run.kept = turn % 4 == 1;
+                    run.stored = turn % 4 == 2;
+                    counts.AddField(run, kField);
+                }
+                at += length;
+            }
+            SCOPED_TRACE(::testing::Message() << "n " << n << (told ? " told" : ""));
+            ExpectSame(Tally(entries), Read(counts, room));
+            counts.ReleaseInto(room);
+        }
+    }
+}
+
+// Rows that neither the host keeps nor the store holds may change after the call: their values
+// are copied, those of rows that stay are read when the values are sorted.
+TEST(DistinctValueCountsTest, RowsThatMayChangeAreCopied)
+{
+    for (bool stays : {false, true}) {
+        std::vector<double> rows = {1.0, 0.0, 2.0, 0.0, 2.0, 0.0};
+        RecordRun run{rows.data(), 2, 3};
+        run.stored = stays;
+        DistinctValueCounts counts;
+        counts.AddField(run, 0);
+        if (!stays)
+            rows = {7.0, 0.0, 7.0, 0.0, 7.0, 0.0};
+        SCOPED_TRACE(stays ? "stays" : "may change");
+        ExpectSame({{1, 1.0}, {2, 2.0}}, Read(counts));
+    }
 }
 
 // Zeros alone: one entry, -0 if any zero was negative, whichever came first.
