@@ -51,19 +51,15 @@ public:
         }
     }
 
-    // Room for `count` values, so that millions of them are not copied as the list grows. An
-    // empty collection told of at least kCountsAsAddedFrom values takes the sort's first reading
-    // as they are added, while each is in cache; its counters (half a megabyte) would outweigh
-    // the values of a small one, and a test may collect many fields at once.
+    // Tells the collection how many values are to come. An empty collection without a weight
+    // field told of at least kCountsAsAddedFrom takes the sort's first reading as they are added,
+    // while each is in cache; its counters (half a megabyte) would outweigh the values of a small
+    // one, and a test may collect many fields at once. No room is set aside for copies: values
+    // that come in runs are mostly read where the records lie.
     static constexpr std::size_t kCountsAsAddedFrom = std::size_t{1} << 16;
-    void Reserve(std::size_t count)
+    void Expect(std::size_t count)
     {
-        if (weighted_) {
-            pairs_.reserve(count);
-            return;
-        }
-        values_.reserve(count);
-        if (count >= kCountsAsAddedFrom && values_.empty() && views_.empty() && !top_)
+        if (!weighted_ && count >= kCountsAsAddedFrom && values_.empty() && views_.empty() && !top_)
             top_ = std::make_unique<key_sort::TopCounts>();
     }
 

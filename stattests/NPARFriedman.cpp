@@ -62,7 +62,7 @@ MCStatus NPARFriedman::Initialize()
         fieldValues.clear();
         for (std::size_t j = 0; j < fieldIndices.size(); ++j)
             fieldValues.emplace_back(weightIndex >= 0);
-        ReserveFieldValues();
+        ExpectFieldValues();
         passesRemaining = request.stepwise ? static_cast<uint32_t>(fieldIndices.size()) : 1;
     } else if (phase == kStepwiseSetUp) {
         StartStepwise();
@@ -91,7 +91,7 @@ MCStatus NPARFriedman::ProcessRecord(const Record* record)
 
 // A case has a value in every field, so there are at most as many as the fewest a field has
 // (counted by the descriptive pass; with a weight field those are weights, not records).
-void NPARFriedman::ReserveFieldValues()
+void NPARFriedman::ExpectFieldValues()
 {
     if (univariateResults == nullptr || weightIndex >= 0)
         return;
@@ -103,7 +103,7 @@ void NPARFriedman::ReserveFieldValues()
     if (fewest <= 0)
         return;
     for (DistinctValueCounts& values : fieldValues)
-        values.Reserve(static_cast<std::size_t>(fewest));
+        values.Expect(static_cast<std::size_t>(fewest));
 }
 
 inline void NPARFriedman::AddFieldValues(const double* row, int64_t w)

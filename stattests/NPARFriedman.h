@@ -70,7 +70,7 @@ private:
     {
         return weightIndex >= 0 ? TruncatedWeight(row[weightIndex]) : 1;
     }
-    void ReserveFieldValues();
+    void ExpectFieldValues();
     // Forced inline: a call per case in the main pass costs as much as what it does.
     [[gnu::always_inline]] void AddFieldValues(const double* row, int64_t w);
     void EndMainPass();

@@ -105,7 +105,7 @@ TEST(DistinctValueCountsTest, SameAsAnIndependentTally)
                 const std::vector<Entry> entries = Sample(n, weighted, n + (weighted ? 1 : 0));
                 DistinctValueCounts counts(weighted);
                 if (told)
-                    counts.Reserve(n);
+                    counts.Expect(n);
                 for (const Entry& e : entries)
                     counts.Add(e.value, e.weight);
                 SCOPED_TRACE(::testing::Message() << "n " << n << (weighted ? " weighted" : "") << (told ? " told" : ""));
@@ -148,7 +148,7 @@ TEST(DistinctValueCountsTest, CollectionUsedAgainCountsOnlyTheNewValues)
     DistinctValueCounts counts;
     ExpectFieldsInTurnCountAsAlone({200000, 5000, 300000, 600, 70000}, 90, [&counts](std::size_t n) -> DistinctValueCounts& {
         if (n != 300000)
-            counts.Reserve(n);  // the first reading as values come, or at the end when not told
+            counts.Expect(n);  // the first reading as values come, or at the end when not told
         return counts;
     });
 }
@@ -172,7 +172,7 @@ TEST(DistinctValueCountsTest, FieldsOfRunsCountAsTheirValues)
             for (std::size_t i = 0; i < n; ++i)
                 rows[i * kWidth + kField] = entries[i].value;
             if (told)
-                counts.Reserve(n);
+                counts.Expect(n);
             for (std::size_t at = 0, turn = 0; at < n; ++turn) {
                 const std::size_t length = std::min<std::size_t>(n - at, 1 + random() % 5000);
                 if (turn % 4 == 3) {
