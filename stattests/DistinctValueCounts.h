@@ -45,10 +45,8 @@ public:
             return;
         views_.push_back({run.rows, run.width, run.count, field});
         viewedCount_ += run.count;
-        if (top_) {
-            for (std::size_t i = 0; i < run.count; ++i)
-                top_->Add(ordered_key::ToKey(run.Row(i)[field]));
-        }
+        if (top_)
+            ForEachKey(views_.back(), [this](auto key) { top_->Add(key); });
     }
 
     // Tells the collection how many values are to come. An empty collection without a weight
@@ -110,11 +108,16 @@ private:
     {
         for (double value : values_)
             visit(ordered_key::ToKey(value));
-        for (const FieldView& view : views_) {
-            const double* value = view.rows + view.field;
-            for (std::size_t i = 0; i < view.count; ++i, value += view.width)
-                visit(ordered_key::ToKey(*value));
-        }
+        for (const FieldView& view : views_)
+            ForEachKey(view, visit);
+    }
+    // One view's keys: its field read down the rows.
+    template <class Visit>
+    static void ForEachKey(const FieldView& view, Visit visit)
+    {
+        const double* value = view.rows + view.field;
+        for (std::size_t i = 0; i < view.count; ++i, value += view.width)
+            visit(ordered_key::ToKey(*value));
     }
 
     double ValueAt(std::size_t i) const { return weighted_ ? pairs_[i].first : sorted_[i]; }
